@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <deque>
+#include <vector>
+
+namespace karvelo::test {
+
+// A Prompter that records every request and answers from a script.
+// Unscripted message boxes answer with their default (else first) button;
+// unscripted file dialogs are cancelled.
+class ScriptedPrompter : public Prompter {
+public:
+    std::vector<MessageRequest> messages;
+    std::vector<FileDialogRequest> fileDialogs;
+    std::deque<MsgButton> answers;
+    std::deque<std::optional<FileDialogResult>> fileAnswers;
+
+    MsgButton Message(const MessageRequest& request) override;
+    std::optional<FileDialogResult> ChooseFile(const FileDialogRequest& request) override;
+};
+
+} // namespace karvelo::test
