@@ -1,0 +1,31 @@
+#include "model/ServerItem.h"
+
+#include "model/Url.h"
+
+namespace karvelo {
+
+void TServerItem::SetServer(const std::string& v) {
+    const UrlParts parts = SplitUrl(v);
+    m_Server = parts.scheme + "://" + parts.host + parts.path;
+    m_Port = PortNumber(parts.port);
+    m_User = parts.user;
+    SetPassword(parts.password);
+}
+
+std::string TServerItem::ServerUrl() const {
+    const UrlParts parts = SplitUrl(m_Server);
+    return BuildUrl(parts.scheme, m_User, Password(), parts.host,
+                    m_Port == -1 ? std::string() : std::to_string(m_Port), parts.path);
+}
+
+std::string ServerUrlOf(const TServerItem* item) {
+    return item ? item->ServerUrl() : std::string();
+}
+
+std::span<const PropertyDesc> TServerItem::Properties() {
+    using Self = TServerItem;
+    static const PropertyDesc table[] = {KARVELO_SERVER_ITEM_PROPERTIES(KARVELO_PROPERTY_DESC)};
+    return table;
+}
+
+} // namespace karvelo

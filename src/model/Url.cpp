@@ -1,0 +1,137 @@
+#include "model/Url.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+
+namespace karvelo {
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() &&
+           UpperCase(text.substr(0, prefix.size())) == UpperCase(prefix);
+}
+
+int PortNumber(const std::string& port) {
+    if (port.empty())
+        return -1;
+    const char* first = port.data();
+    const char* last = first + port.size();
+    if (*first == '+')
+        ++first;
+    int value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last)
+        return -1;
+    return value;
+}
+
+UrlParts ParseUrl(const std::string& url) {
+    UrlParts parts;
+    if (url.empty())
+        return parts;
+
+    std::string rest;
+    if (auto sep = url.find("://"); sep != std::string::npos) {
+        parts.scheme = url.substr(0, sep);
+        rest = url.substr(sep + 3);
+    } else if (url[0] == '/') {
+        parts.scheme = "http";
+        if (url.size() < 2 || url[1] != '/') {
+            parts.path = url;
+            return parts;
+        }
+        rest = url.substr(2); // "//host/x": the host follows the two slashes
+    } else if (StartsWithNoCase(url, "http:")) {
+        parts.scheme = "http";
+        if (url.size() < 6 || url[5] != '/') {
+            parts.path = url.substr(std::min<size_t>(5, url.size()));
+            return parts;
+        }
+        rest = url.substr(5);
+    } else if (StartsWithNoCase(url, "mailto:")) {
+        parts.scheme = "mailto";
+        rest = url.substr(url.find(':') + 1);
+    } else {
+        rest = url;
+    }
+
+    const auto pathStart = rest.find_first_of("/?");
+    std::string authority = rest.substr(0, pathStart);
+    if (pathStart != std::string::npos)
+        parts.path = rest.substr(pathStart);
+
+    const auto colon = authority.rfind(':');
+    const auto at = authority.rfind('@');
+    if (colon != std::string::npos && (at == std::string::npos || colon > at)) {
+        parts.port = authority.substr(colon + 1);
+        const size_t hostStart = at == std::string::npos ? 0 : at + 1;
+        parts.host = authority.substr(hostStart, colon - hostStart);
+    } else if (at != std::string::npos) {
+        parts.host = authority.substr(at + 1);
+    } else {
+        parts.host = authority;
+    }
+
+    if (at != std::string::npos) {
+        const std::string userInfo = authority.substr(0, at);
+        const auto userEnd = userInfo.find(':');
+        parts.user = userInfo.substr(0, userEnd);
+        if (userEnd != std::string::npos)
+            parts.password = userInfo.substr(userEnd + 1);
+    }
+    return parts;
+}
+
+std::string UrlScheme(const std::string& url) {
+    const UrlParts parts = ParseUrl(url);
+    const std::string scheme = UpperCase(parts.scheme);
+    const std::string host = UpperCase(parts.host);
+    if (scheme == "FTP")
+        return "ftp";
+    if (host.starts_with("FTP") && !host.starts_with("FTPSEARCH") && scheme.empty())
+        return "ftp";
+    if (!scheme.empty() && scheme != "HTTP")
+        return LowerCase(parts.scheme);
+    return "http";
+}
+
+UrlParts SplitUrl(const std::string& url) {
+    UrlParts parts = ParseUrl(url);
+    parts.scheme =
+        parts.scheme.empty() ? UrlScheme(parts.host) : UrlScheme(parts.scheme + "://" + parts.host);
+    return parts;
+}
+
+std::string BuildUrl(const std::string& scheme, const std::string& user,
+                     const std::string& password, const std::string& host, const std::string& port,
+                     const std::string& path) {
+    std::string url = scheme.empty() ? "http" : scheme;
+    url += "://";
+    if (!user.empty() || !password.empty())
+        url += user + ":" + password + "@";
+    url += host;
+    if (!url.empty() && (url.back() == '/' || url.back() == '\\'))
+        url.pop_back();
+    if (!port.empty() && port != "-1")
+        url += ":" + port;
+    if (!path.empty()) {
+        if (path[0] != '/' && path[0] != '\\')
+            url += '/';
+        url += path;
+    }
+    return url;
+}
+
+} // namespace karvelo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace karvelo {
+
+// The six parts of a URL text. Parts that are absent are empty.
+struct UrlParts {
+    std::string scheme;
+    std::string user;
+    std::string password;
+    std::string host;
+    std::string port;
+    std::string path;
+};
+
+// The plain splitter: takes the URL apart without normalising anything.
+UrlParts ParseUrl(const std::string& url);
+// The normalised scheme: "ftp", "http" or another scheme in lower case.
+std::string UrlScheme(const std::string& url);
+// ParseUrl with the scheme normalised.
+UrlParts SplitUrl(const std::string& url);
+// A full URL text; an empty scheme gives "http", a port of "-1" is left out.
+std::string BuildUrl(const std::string& scheme, const std::string& user,
+                     const std::string& password, const std::string& host, const std::string& port,
+                     const std::string& path);
+// A port text as a number, -1 when it is empty or not a number.
+int PortNumber(const std::string& port);
+
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);
+bool StartsWithNoCase(const std::string& text, const std::string& prefix);
+
+} // namespace karvelo
