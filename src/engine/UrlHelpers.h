@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/Url.h"
+
+#include <string>
+
+namespace karvelo {
+
+class TOptions;
+
+// True when url holds "?" and its normalised scheme is "http".
+bool IsHttpQuery(const std::string& url);
+// The file name of the URL's path ("get.cgi" of ".../get.cgi?id=5").
+std::string UrlFileName(const std::string& url);
+// The folder of the URL's path, up to and including its last '/'.
+std::string UrlFolder(const std::string& url);
+std::string UrlHost(const std::string& url);
+// Whether a text is taken for a URL, host name, e-mail or IP address.
+bool LooksLikeUrl(const std::string& text);
+// Replaces "%XY" escapes by their bytes.
+std::string UrlDecode(const std::string& text);
+// Replaces the characters that a file name cannot hold.
+std::string SafeFileName(const std::string& text);
+bool IsWebPageName(const std::string& name);
+// Whether the URL's file is transferred as text over FTP, by the settings'
+// text masks.
+bool IsTextFile(const std::string& url, const TOptions& settings);
+// Whether a file name counts as an audio file, by the settings' masks.
+bool IsAudioFile(const std::string& name, const TOptions& settings);
+
+} // namespace karvelo

@@ -1,0 +1,81 @@
+#include "engine/UrlHelpers.h"
+
+#include "model/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace karvelo {
+namespace {
+
+TEST(UrlHelpers, FileNameFolderAndHost) {
+    const struct {
+        const char* url;
+        const char* name;
+        const char* folder;
+        const char* host;
+    } cases[] = {
+        {"http://h.example/cgi/get.cgi?id=5", "get.cgi", "/cgi/", "h.example"},
+        {"ftp://f.example/pub/x/a.zip", "a.zip", "/pub/x/", "f.example"},
+        {"http://h.example/dir/", "", "/dir/", "h.example"},
+        {"ftp://f.example/a?b", "a?b", "/", "f.example"},
+        {"h.example", "", "", "h.example"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UrlFileName(c.url), c.name) << c.url;
+        EXPECT_EQ(UrlFolder(c.url), c.folder) << c.url;
+        EXPECT_EQ(UrlHost(c.url), c.host) << c.url;
+    }
+    EXPECT_TRUE(IsHttpQuery("h.example/a?b"));
+    EXPECT_FALSE(IsHttpQuery("ftp://f.example/a?b"));
+}
+
+TEST(UrlHelpers, LooksLikeUrl) {
+    const std::pair<const char*, bool> cases[] = {
+        {"www.a.bc", true},
+        {"www.abc", false},
+        {"10.0.0.255", true},
+        {"10.0.0.256", false},
+        {"1.2.3.4.5", false},
+        {"http://a b.example", false},
+        {"http://(x).example", false},
+        {"http://x!.example", false},
+        {"http://host.example/a", true},
+        {"http://.abcdef", false},
+        {"ftp://files.example", true},
+        {"joe@mail.example", true},
+        {"mailto:joe@mail.example", true},
+        {"news:comp.lang", true},
+        {"host.example.", false},
+        {"a..example.com", false},
+        {"plain words", false},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(LooksLikeUrl(text), expected) << text;
+}
+
+TEST(UrlHelpers, DecodeAndSafeNames) {
+    EXPECT_EQ(UrlDecode("a%20b%2fc"), "a b/c");
+    EXPECT_EQ(UrlDecode("%zz!"), std::string("\0!", 2));
+    EXPECT_EQ(UrlDecode("50%"), std::string("50\0", 3));
+    EXPECT_EQ(SafeFileName("a:b/c?"), "a;b]c~");
+    EXPECT_EQ(SafeFileName("*|\"<>\\"), "@!'{}[");
+    EXPECT_TRUE(IsWebPageName("index.HTML"));
+    EXPECT_TRUE(IsWebPageName("a.php3"));
+    EXPECT_FALSE(IsWebPageName("a.zip"));
+    EXPECT_FALSE(IsWebPageName("html"));
+}
+
+TEST(UrlHelpers, TextAndAudioMasksInForce) {
+    TOptions settings;
+    settings.TextFiles() = {"N*.zip", "Y*.txt", "Yread*"};
+    EXPECT_TRUE(IsTextFile("ftp://f.example/README", settings));
+    EXPECT_TRUE(IsTextFile("ftp://f.example/Notes.TXT", settings));
+    EXPECT_FALSE(IsTextFile("ftp://f.example/a.zip", settings)) << "entries marked N are ignored";
+    EXPECT_FALSE(IsTextFile("ftp://f.example/", settings));
+    settings.Mp3Files() = {"Y*.mp3"};
+    EXPECT_TRUE(IsAudioFile("Song.MP3", settings));
+    EXPECT_FALSE(IsAudioFile("song.wav", settings));
+}
+
+} // namespace
+} // namespace karvelo
