@@ -3,6 +3,7 @@
 #include "model/Extended80.h"
 #include "model/Options.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -27,8 +28,10 @@ struct PropertyFailure {
 
 template <class T> void PutLittle(std::string& out, T value) {
     const auto bits = static_cast<uint64_t>(value);
+    char bytes[sizeof(T)];
     for (size_t i = 0; i < sizeof(T); ++i)
-        out.push_back(static_cast<char>(bits >> (8 * i)));
+        bytes[i] = static_cast<char>(bits >> (8 * i));
+    out.append(bytes, sizeof(T));
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -435,6 +438,9 @@ std::string_view StreamReader::ReadBytes(size_t count) {
 }
 
 void WriteRecord(std::string& out, const TOptions& record) {
+    constexpr size_t kTypicalRecordSize = 4096;
+    if (out.capacity() - out.size() < kTypicalRecordSize)
+        out.reserve(std::max(out.capacity() * 2, out.size() + kTypicalRecordSize));
     out.append(kSignature);
     WriteName(out, kClassName);
     WriteShortString(out, record.ComponentName());
