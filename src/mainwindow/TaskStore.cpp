@@ -1,0 +1,221 @@
+#include "mainwindow/TaskStore.h"
+
+#include "mainwindow/PassPhrase.h"
+#include "mainwindow/SettingsCipher.h"
+#include "mainwindow/StoreFile.h"
+#include "model/ComponentStream.h"
+#include "platform/MappedFile.h"
+#include "shared/UniqueFileName.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace karvelo {
+
+namespace {
+
+constexpr size_t kHeaderBytes = 4;
+
+void PutCount(std::string& out, int32_t count) {
+    const auto bits = static_cast<uint32_t>(count);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>(bits >> (8 * i)));
+}
+
+int32_t ReadCount(StreamReader& in) {
+    const int32_t count = in.ReadLittle<int32_t>();
+    if (count < 0)
+        throw StreamError("Invalid stream format");
+    return count;
+}
+
+void ExpectEnd(const StreamReader& in) {
+    if (!in.AtEnd())
+        throw StreamError("Invalid stream format");
+}
+
+TaskList ReadTasks(StreamReader& in, int64_t count) {
+    TaskList tasks;
+    for (int64_t i = 0; i < count; ++i) {
+        auto task = std::make_unique<TOptions>();
+        ReadRecord(in, *task);
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+} // namespace
+
+TaskStore::TaskStore(std::string programFolder, Prompter& prompter)
+    : folder_(std::move(programFolder)), prompter_(prompter) {
+    if (!folder_.empty() && folder_.back() != '/')
+        folder_ += '/';
+}
+
+std::string TaskStore::FileName(const std::string& base, const std::string& extension) const {
+    return folder_ + base + "." + extension;
+}
+
+void TaskStore::ReportDamage(const std::string& text) {
+    prompter_.Message({text, "Damaged file", static_cast<uint32_t>(MsgButton::Ok), MsgButton::Ok,
+                       MsgIcon::Warning});
+}
+
+// Reads X.ini, else X.bak. A damaged X.ini is renamed aside so that the
+// next save does not push the good backup away.
+template <class Result, class Parse>
+Result TaskStore::LoadWithFallback(const std::string& base, Result empty, Parse parse) {
+    const std::string ini = FileName(base, "ini");
+    const std::string bak = FileName(base, "bak");
+    auto attempt = [&](const std::string& path, std::string& error) -> std::optional<Result> {
+        MappedFile file;
+        if (!file.Open(path)) {
+            error = file.Error();
+            return std::nullopt;
+        }
+        try {
+            return parse(std::string_view(file.data(), file.size()));
+        } catch (const StreamError& e) {
+            error = e.what();
+            return std::nullopt;
+        }
+    };
+
+    std::string error;
+    std::string report;
+    if (Exists(ini)) {
+        if (auto result = attempt(ini, error))
+            return std::move(*result);
+        const std::string aside = UniqueFileName(ini + ".damaged");
+        const bool keptAside = std::rename(ini.c_str(), aside.c_str()) == 0;
+        report = "The file " + ini + " is damaged (" + error + ")" +
+                 (keptAside ? " and was kept as " + aside : "") + ".";
+    }
+    if (Exists(bak)) {
+        if (auto result = attempt(bak, error)) {
+            if (!report.empty())
+                ReportDamage(report + "\r\nIts backup " + bak + " was read instead.");
+            return std::move(*result);
+        }
+        report += (report.empty() ? "The backup " + bak + " is damaged (" + error + ")."
+                                  : "\r\nIts backup " + bak + " is damaged too.");
+    } else if (!report.empty()) {
+        report += "\r\nThere is no backup " + bak + ".";
+    }
+    if (!report.empty())
+        ReportDamage(report + "\r\nNothing was read from them.");
+    return empty;
+}
+
+bool TaskStore::LoadSettings(TOptions& settings, SettingsHeader& header) {
+    struct Loaded {
+        TOptions settings;
+        SettingsHeader header;
+    };
+    const std::string phrase = BuildPassPhrase();
+    auto loaded = LoadWithFallback<std::optional<
+        Loaded>>(kSettings, std::nullopt, [&](std::string_view cipher) -> std::optional<Loaded> {
+        const std::string plain = DecipherSettings(std::string(cipher), phrase);
+        StreamReader in(plain);
+        Loaded result{settings, {}};
+        const std::string_view head = in.ReadBytes(kHeaderBytes);
+        result.header = {static_cast<uint8_t>(head[0]), head[1] == 1, head[2] == 1, head[3] == 1};
+        ReadRecord(in, result.settings);
+        ExpectEnd(in);
+        return result;
+    });
+    if (!loaded)
+        return false;
+    settings = std::move(loaded->settings);
+    header = loaded->header;
+    return true;
+}
+
+bool TaskStore::SaveSettings(const TOptions& settings, const SettingsHeader& header) {
+    std::string plain;
+    plain.push_back(static_cast<char>(header.windowState));
+    plain.push_back(header.runningInfo ? 1 : 0);
+    plain.push_back(header.finishedInfo ? 1 : 0);
+    plain.push_back(header.favouritesInfo ? 1 : 0);
+    WriteRecord(plain, settings);
+    return Save(kSettings, [&](StoreFileWriter& file) {
+        file.Buffer() = EncipherSettings(plain, BuildPassPhrase());
+    });
+}
+
+TaskList TaskStore::LoadTaskList(const std::string& base) {
+    return LoadWithFallback<TaskList>(base, {}, [](std::string_view bytes) {
+        StreamReader in(bytes);
+        TaskList tasks = ReadTasks(in, ReadCount(in));
+        ExpectEnd(in);
+        return tasks;
+    });
+}
+
+bool TaskStore::SaveTaskList(const std::string& base, const std::vector<TOptions*>& tasks,
+                             bool storeAsReady) {
+    return Save(base, [&](StoreFileWriter& file) {
+        PutCount(file.Buffer(), static_cast<int32_t>(tasks.size()));
+        for (TOptions* task : tasks) {
+            const TStanURL state = task->State();
+            const bool busy = state == TStanURL::stRunning || state == TStanURL::stWaiting;
+            if (storeAsReady && busy)
+                task->SetState(TStanURL::stReady);
+            WriteRecord(file.Buffer(), *task);
+            task->SetState(state);
+            file.FlushIfFull();
+        }
+    });
+}
+
+std::vector<FavouriteGroup> TaskStore::LoadFavourites() {
+    return LoadWithFallback<std::vector<FavouriteGroup>>(
+        kFavourites, {}, [](std::string_view bytes) {
+            StreamReader in(bytes);
+            std::vector<FavouriteGroup> groups;
+            for (int32_t g = ReadCount(in); g > 0; --g) {
+                FavouriteGroup group;
+                group.name = ReadShortString(in);
+                const int64_t count = ReadIntegerValue(in);
+                if (count < 0)
+                    throw StreamError("Invalid stream format");
+                group.tasks = ReadTasks(in, count);
+                groups.push_back(std::move(group));
+            }
+            ExpectEnd(in);
+            return groups;
+        });
+}
+
+bool TaskStore::SaveFavourites(const std::vector<const FavouriteGroup*>& groups) {
+    return Save(kFavourites, [&](StoreFileWriter& file) {
+        std::string& bytes = file.Buffer();
+        PutCount(bytes, static_cast<int32_t>(groups.size()));
+        for (const FavouriteGroup* group : groups) {
+            WriteShortString(bytes, group->name);
+            WriteIntegerValue(bytes, static_cast<int64_t>(group->tasks.size()));
+            for (const auto& task : group->tasks) {
+                WriteRecord(bytes, *task);
+                file.FlushIfFull();
+            }
+        }
+    });
+}
+
+bool TaskStore::Save(const std::string& base, const std::function<void(StoreFileWriter&)>& fill) {
+    const std::string ini = FileName(base, "ini");
+    StoreFileWriter file(ini);
+    fill(file);
+    if (file.Commit(FileName(base, "bak")))
+        return true;
+    prompter_.Message({"I can't write to file " + ini, "Error",
+                       static_cast<uint32_t>(MsgButton::Ok), MsgButton::Ok, MsgIcon::Error});
+    return false;
+}
+
+} // namespace karvelo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/Options.h"
+#include "platform/Prompter.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace karvelo {
+
+class StoreFileWriter;
+using TaskList = std::vector<std::unique_ptr<TOptions>>;
+
+struct FavouriteGroup {
+    std::string name;
+    TaskList tasks;
+};
+
+// The four bytes before the settings record: the window state (0 normal,
+// 1 minimised, 2 maximised) and whether each page's information panel was
+// open.
+struct SettingsHeader {
+    uint8_t windowState = 0;
+    bool runningInfo = false;
+    bool finishedInfo = false;
+    bool favouritesInfo = false;
+};
+
+// The file side of the main window: the enciphered settings file and the
+// list files of the program folder, each with its one-generation backup.
+// Store files are readable by their owner only (they hold passwords). A
+// file that cannot be parsed is set aside as "<name>.damaged", its backup
+// is read instead, and the user is told once.
+class TaskStore {
+public:
+    static constexpr const char* kSettings = "karvelo";
+    static constexpr const char* kRunning = "running";
+    static constexpr const char* kFinished = "finished";
+    static constexpr const char* kFavourites = "Favorites";
+
+    TaskStore(std::string programFolder, Prompter& prompter);
+
+    // Program folder + base + "." + extension.
+    std::string FileName(const std::string& base, const std::string& extension) const;
+
+    // Reads the settings into settings (which keeps its values when no
+    // file is found or both are damaged). Returns true when a file was read.
+    bool LoadSettings(TOptions& settings, SettingsHeader& header);
+    bool SaveSettings(const TOptions& settings, const SettingsHeader& header);
+
+    // The Running or Finished list, in row order.
+    TaskList LoadTaskList(const std::string& base);
+    // Writes a list in row order. With storeAsReady, running and waiting
+    // tasks are written as ready; the records keep their states.
+    bool SaveTaskList(const std::string& base, const std::vector<TOptions*>& tasks,
+                      bool storeAsReady);
+
+    std::vector<FavouriteGroup> LoadFavourites();
+    bool SaveFavourites(const std::vector<const FavouriteGroup*>& groups);
+
+private:
+    template <class Result, class Parse>
+    Result LoadWithFallback(const std::string& base, Result empty, Parse parse);
+    bool Save(const std::string& base, const std::function<void(StoreFileWriter&)>& fill);
+    void ReportDamage(const std::string& text);
+
+    std::string folder_;
+    Prompter& prompter_;
+};
+
+} // namespace karvelo

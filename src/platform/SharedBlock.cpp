@@ -1,0 +1,58 @@
+#include "platform/SharedBlock.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace karvelo {
+
+SharedBlock::SharedBlock(const std::string& name, size_t size) : size_(size) {
+    const std::string shmName = "/" + name;
+    const int fd = shm_open(shmName.c_str(), O_RDWR | O_CREAT, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    // The first side sizes the block; a new block reads as the empty text.
+    if (fstat(fd, &info) == 0 && static_cast<size_t>(info.st_size) < size)
+        if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+            close(fd);
+            return;
+        }
+    void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (map != MAP_FAILED)
+        data_ = static_cast<char*>(map);
+    lastSeen_ = Read();
+}
+
+SharedBlock::~SharedBlock() {
+    if (data_)
+        munmap(data_, size_);
+}
+
+std::string SharedBlock::Read() const {
+    if (!data_)
+        return {};
+    return std::string(data_, strnlen(data_, size_));
+}
+
+bool SharedBlock::Write(const std::string& text) {
+    if (!data_ || text.size() + 1 > size_)
+        return false;
+    std::memcpy(data_, text.data(), text.size());
+    data_[text.size()] = '\0';
+    lastSeen_ = text;
+    return true;
+}
+
+std::optional<std::string> SharedBlock::PollChange() {
+    std::string now = Read();
+    if (now == lastSeen_)
+        return std::nullopt;
+    lastSeen_ = now;
+    return now;
+}
+
+} // namespace karvelo
