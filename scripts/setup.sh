@@ -8,13 +8,14 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libgl-dev
   libcurl4-openssl-dev libssl-dev libpng-dev libopenjp2-7-dev
-  libemf2svg-dev libwmf-dev
+  libemf2svg-dev libwmf-dev fonts-urw-base35
   # tests, fuzzing and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   # test peers and references
   nginx-light python3 python3-pyftpdlib vsftpd dante-server tinyproxy
-  curl wget aria2 hyperfine zip unzip imagemagick xauth xvfb
+  curl wget aria2 hyperfine zip unzip imagemagick xauth xvfb time
+  openssl ca-certificates
 )
 
 missing=()

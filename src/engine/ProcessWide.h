@@ -6,13 +6,15 @@ namespace karvelo {
 
 // Values that the main window owns and keeps current for code without
 // access to it (worker threads, file removal): copies of three settings,
-// the online state and the dial rounds.
+// the online state, the dial rounds and whether pinging is possible.
 struct ProcessWide {
     std::atomic<bool> RecycledDel{false};
     std::atomic<bool> UseConnection{false};
     std::atomic<int> RetryConnect{0};
     std::atomic<bool> Online{true};
     std::atomic<int> DialRounds{0};
+    // Whether ICMP echo can be sent on this machine (probed at start-up).
+    std::atomic<bool> IcmpAvailable{false};
 };
 
 ProcessWide& Globals();

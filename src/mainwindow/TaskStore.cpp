@@ -49,7 +49,59 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+TaskList DecodeTaskList(std::string_view bytes) {
+    StreamReader in(bytes);
+    TaskList tasks = ReadTasks(in, ReadCount(in));
+    ExpectEnd(in);
+    return tasks;
+}
+
+void EncodeTaskList(StoreFileWriter& file, const std::vector<TOptions*>& tasks, bool storeAsReady) {
+    PutCount(file.Buffer(), static_cast<int32_t>(tasks.size()));
+    for (TOptions* task : tasks) {
+        const TStanURL state = task->State();
+        const bool busy = state == TStanURL::stRunning || state == TStanURL::stWaiting;
+        if (storeAsReady && busy)
+            task->SetState(TStanURL::stReady);
+        WriteRecord(file.Buffer(), *task);
+        task->SetState(state);
+        file.FlushIfFull();
+    }
+}
+
+void ParseSettings(std::string_view cipher, TOptions& settings, SettingsHeader& header) {
+    const std::string plain = DecipherSettings(std::string(cipher), BuildPassPhrase());
+    StreamReader in(plain);
+    const std::string_view head = in.ReadBytes(kHeaderBytes);
+    header = {static_cast<uint8_t>(head[0]), head[1] == 1, head[2] == 1, head[3] == 1};
+    ReadRecord(in, settings);
+    ExpectEnd(in);
+}
+
 } // namespace
+
+TaskList ReadTaskFile(const std::string& path) {
+    MappedFile file;
+    if (!file.Open(path))
+        throw StreamError(file.Error());
+    return DecodeTaskList(std::string_view(file.data(), file.size()));
+}
+
+bool WriteTaskFile(const std::string& path, const std::vector<TOptions*>& tasks) {
+    StoreFileWriter file(path);
+    EncodeTaskList(file, tasks, true);
+    return file.Commit("");
+}
+
+bool ReadSettingsFile(const std::string& path, TOptions& settings, SettingsHeader& header) {
+    MappedFile file;
+    if (!file.Open(path))
+        return false;
+    TOptions candidate = settings;
+    ParseSettings(std::string_view(file.data(), file.size()), candidate, header);
+    settings = std::move(candidate);
+    return true;
+}
 
 TaskStore::TaskStore(std::string programFolder, Prompter& prompter)
     : folder_(std::move(programFolder)), prompter_(prompter) {
@@ -149,28 +201,12 @@ bool TaskStore::SaveSettings(const TOptions& settings, const SettingsHeader& hea
 }
 
 TaskList TaskStore::LoadTaskList(const std::string& base) {
-    return LoadWithFallback<TaskList>(base, {}, [](std::string_view bytes) {
-        StreamReader in(bytes);
-        TaskList tasks = ReadTasks(in, ReadCount(in));
-        ExpectEnd(in);
-        return tasks;
-    });
+    return LoadWithFallback<TaskList>(base, {}, DecodeTaskList);
 }
 
 bool TaskStore::SaveTaskList(const std::string& base, const std::vector<TOptions*>& tasks,
                              bool storeAsReady) {
-    return Save(base, [&](StoreFileWriter& file) {
-        PutCount(file.Buffer(), static_cast<int32_t>(tasks.size()));
-        for (TOptions* task : tasks) {
-            const TStanURL state = task->State();
-            const bool busy = state == TStanURL::stRunning || state == TStanURL::stWaiting;
-            if (storeAsReady && busy)
-                task->SetState(TStanURL::stReady);
-            WriteRecord(file.Buffer(), *task);
-            task->SetState(state);
-            file.FlushIfFull();
-        }
-    });
+    return Save(base, [&](StoreFileWriter& file) { EncodeTaskList(file, tasks, storeAsReady); });
 }
 
 std::vector<FavouriteGroup> TaskStore::LoadFavourites() {

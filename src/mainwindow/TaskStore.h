@@ -29,6 +29,15 @@ struct SettingsHeader {
     bool favouritesInfo = false;
 };
 
+// Reads an enciphered settings file given by name into settings; throws
+// StreamError when it cannot be parsed, returns false when it cannot be read.
+bool ReadSettingsFile(const std::string& path, TOptions& settings, SettingsHeader& header);
+
+// A task file: the list file layout holding the given tasks. Reading
+// throws StreamError when the file cannot be parsed.
+TaskList ReadTaskFile(const std::string& path);
+bool WriteTaskFile(const std::string& path, const std::vector<TOptions*>& tasks);
+
 // The file side of the main window: the enciphered settings file and the
 // list files of the program folder, each with its one-generation backup.
 // Store files are readable by their owner only (they hold passwords). A

@@ -46,7 +46,7 @@ bool MappedFile::Open(const std::string& path) {
         data_ = static_cast<char*>(view);
         size_ = size;
     }
-    ::close(fd); // the mapping keeps the file open
+    fd_ = fd;
     open_ = true;
     return true;
 }
@@ -54,6 +54,9 @@ bool MappedFile::Open(const std::string& path) {
 void MappedFile::Close() {
     if (data_)
         ::munmap(data_, size_);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     data_ = nullptr;
     size_ = 0;
     open_ = false;

@@ -25,6 +25,10 @@ public:
     bool IsOpen() const { return open_; }
     const std::string& Error() const { return error_; }
 
+    // The open file behind the view (-1 when none), for reading it by other
+    // means than the view.
+    int Descriptor() const { return fd_; }
+
     char* data() const { return data_; }
     size_t size() const { return size_; }
     std::span<const uint8_t> Bytes() const {
@@ -32,6 +36,7 @@ public:
     }
 
 private:
+    int fd_ = -1;
     char* data_ = nullptr;
     size_t size_ = 0;
     bool open_ = false;

@@ -1,0 +1,493 @@
+#include "engine/WebThread.h"
+
+#include "engine/FileHelpers.h"
+#include "engine/ProcessWide.h"
+#include "engine/RemoveFile.h"
+#include "engine/UrlHelpers.h"
+#include "model/DateTime.h"
+#include "net/HttpClient.h"
+#include "net/Pinger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+namespace karvelo {
+
+namespace {
+
+// Makes the count-and-claim of the per-host limit one step across workers.
+std::atomic<bool> hostCountBusy{false};
+
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+TWebThread::TWebThread(WorkerHost& host) : host_(host) {}
+
+TWebThread::~TWebThread() {
+    if (thread_.joinable()) {
+        Finish();
+        thread_.join();
+    }
+    CloseTargetLock();
+}
+
+void TWebThread::SetOpcje(TOptions* task) {
+    if (!workCopy_)
+        workCopy_ = std::make_unique<TOptions>();
+    workCopy_->CopyFrom(task);
+    taskRecord_ = task;
+}
+
+void TWebThread::SetGOpcje(const TOptions& settings) {
+    if (!globalCopy_)
+        globalCopy_ = std::make_unique<TOptions>();
+    globalCopy_->CopyFrom(&settings);
+}
+
+void TWebThread::SetQueueValues(int minSize, int maxSize, bool boss) {
+    minSize_ = minSize;
+    maxSize_ = maxSize;
+    boss_ = boss;
+}
+
+void TWebThread::Start() {
+    thread_ = std::thread([this] { Execute(); });
+}
+
+void TWebThread::Finish() {
+    terminated_ = true;
+    {
+        std::lock_guard lock(clientMutex_);
+        if (http_)
+            http_->Abort();
+        if (altPinger_)
+            altPinger_->Cancel();
+        if (hostPinger_)
+            hostPinger_->Cancel();
+    }
+    alive_ = false;
+}
+
+std::string TWebThread::CurrentUrl() const {
+    std::lock_guard lock(urlMutex_);
+    return currentUrl_;
+}
+
+int TWebThread::MinSpeedFor(int internetSpeed, int maxConnections) {
+    const int k = internetSpeed == 0 ? 14 : internetSpeed == 2 ? 128 : 56;
+    const double share = static_cast<double>(k - 4) / std::max(1, maxConnections) * 128.0;
+    return static_cast<int>(std::nearbyint(share)); // halves to even
+}
+
+void TWebThread::Sync(const std::function<void()>& step) {
+    host_.Synchronize(step);
+}
+
+void TWebThread::ReportStatus(const std::string& text, bool error) {
+    statusText_ = text;
+    statusError_ = error;
+    Sync([&] { ApplyStatus(text, error); });
+}
+
+void TWebThread::ApplyStatus(const std::string& text, bool error) {
+    workCopy_->SetStatus(text);
+    workCopy_->SetError(error);
+    if (taskRecord_) {
+        taskRecord_->SetStatus(text);
+        taskRecord_->SetError(error);
+        host_.StatusChanged(*taskRecord_);
+    }
+}
+
+void TWebThread::Pause(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!terminated_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            return;
+        SleepMs(static_cast<int>(std::min<int64_t>(100, left)));
+    }
+}
+
+void TWebThread::WaitOnline() {
+    ProcessWide& g = Globals();
+    while (!terminated_ && !g.Online && g.UseConnection) {
+        if (g.DialRounds > g.RetryConnect)
+            return;
+        for (int waited = 0; waited < 30000 && !terminated_ && !g.Online; waited += 100)
+            SleepMs(100);
+    }
+}
+
+void TWebThread::LoadGlobals() {
+    Sync([&] {
+        if (!globalCopy_)
+            globalCopy_ = std::make_unique<TOptions>();
+        globalCopy_->CopyFrom(&host_.Settings());
+    });
+    if (globalCopy_->MaxConnections() == 0)
+        globalCopy_->SetMaxConnections(1);
+    minSpeed_ = MinSpeedFor(globalCopy_->InternetSpeed(), globalCopy_->MaxConnections());
+}
+
+void TWebThread::RefreshWorkCopy() {
+    Sync([&] {
+        if (taskRecord_)
+            workCopy_->CopyFrom(taskRecord_);
+    });
+}
+
+bool TWebThread::IsPermanentError() const {
+    if (ftpStatus_ >= 0) {
+        static constexpr int kPermanent[] = {202, 221, 332, 421, 425, 426, 452, 500, 501,
+                                             502, 503, 504, 530, 532, 550, 552, 553};
+        return std::find(std::begin(kPermanent), std::end(kPermanent), ftpStatus_) !=
+               std::end(kPermanent);
+    }
+    if (httpStatus_ < 0)
+        return false;
+    const int s = httpStatus_;
+    return s == 301 || s == 303 || s == 305 || (s >= 400 && s <= 407) || s == 410 || s == 411 ||
+           (s >= 413 && s <= 415) || s == 501 || s == 502 || s == 505;
+}
+
+bool TWebThread::IsFtp(const std::string& url) const {
+    return UrlScheme(url) == "ftp";
+}
+
+bool TWebThread::ClaimHost(const std::string& url) {
+    const std::string host = LowerCase(UrlHost(url));
+    const int limit =
+        std::max(1, IsFtp(url) ? workCopy_->FtpMaxConnections() : workCopy_->HttpMaxConnections());
+    bool expected = false;
+    while (!hostCountBusy.compare_exchange_weak(expected, true)) {
+        expected = false;
+        if (terminated_)
+            return false;
+        SleepMs(100);
+    }
+    int count = 0;
+    Sync([&] {
+        try {
+            count = host_.ConnectionsTo(host, *this);
+        } catch (...) {
+            count = 0;
+        }
+        if (count < limit) {
+            std::lock_guard lock(urlMutex_);
+            currentUrl_ = claimUrl_;
+        }
+    });
+    hostCountBusy = false;
+    return count < limit;
+}
+
+void TWebThread::ClaimHostWaiting(const std::string& url) {
+    claimUrl_ = url;
+    while (!terminated_ && !ClaimHost(url)) {
+        ReportStatus("Connection count with " + UrlHost(url) +
+                         " is too large. Waiting for other tasks to finish.",
+                     false);
+        Pause(30000);
+    }
+}
+
+void TWebThread::ItemFromTask() {
+    if (!ownItem_)
+        ownItem_ = std::make_unique<TServerItem>();
+    currentItem_ = ownItem_.get();
+    TServerItem& item = *currentItem_;
+    const TOptions& task = *workCopy_;
+    item.SetEnabled(true);
+    item.SetResuming(task.Resuming());
+    item.SetServer(task.WebAddress());
+    item.SetReferer(task.Referer());
+    item.SetPort(IsFtp(task.WebAddress()) ? task.FtpPort() : task.HttpPort());
+    item.SetUser(task.TCPUser());
+    item.SetPassword(task.TCPPassword());
+    item.SetSize(task.Size());
+}
+
+void TWebThread::ForgetCurrentItem() {
+    currentItem_ = nullptr;
+    ownItem_.reset();
+}
+
+bool TWebThread::Check() {
+    return IsFtp(currentItem_->Server()) ? FtpCheck() : HttpCheck();
+}
+
+void TWebThread::Transfer() {
+    // FTP transfers are not part of this build yet: they transfer nothing.
+    if (!IsFtp(currentItem_->Server()))
+        HttpDownload();
+}
+
+// Without an FTP client an FTP server fails its check as an unreachable
+// one would.
+bool TWebThread::FtpCheck() {
+    ReportStatus("Checking " + currentItem_->Server(), false);
+    httpStatus_ = ftpStatus_ = -1;
+    return false;
+}
+
+void TWebThread::VerifySize() {
+    TOptions& task = *workCopy_;
+    const int64_t itemSize = currentItem_->Size();
+    if (task.Size() >= 0 && itemSize != -1 && itemSize != task.Size()) {
+        ReportStatus("File size has been changed. Restarting download from the beginning.", false);
+        RemoveFile(task.SaveToFile());
+        task.SetSize(itemSize);
+        return;
+    }
+    if (itemSize == -1 && task.Size() == -1) {
+        if (globalCopy_->SearchUnknown()) {
+            SearchAlternates();
+            if (terminated_)
+                return;
+            if (globalCopy_->CheckExisting() && task.AltAdresses().Count() > 1) {
+                CheckAlternates();
+                if (terminated_)
+                    return;
+            }
+        }
+        ReportStatus(task.AltAdresses().Count() > 1
+                         ? "This file was not found on the original location. Try to download "
+                           "it from an alternate URL"
+                         : "This file was not found on the original location. Try to search "
+                           "for alternate URLs",
+                     true);
+        reported_ = true;
+        Terminate();
+        return;
+    }
+    if (itemSize >= 0)
+        task.SetSize(itemSize);
+}
+
+void TWebThread::MergeAlternates() {
+    Sync([&] { MergeOnGuiThread(); });
+}
+
+// Hands the run's changes of the alternates to the task record, which the
+// user may have edited meanwhile, then takes the merged list back.
+void TWebThread::MergeOnGuiThread() {
+    if (!taskRecord_)
+        return;
+    TOptions& work = *workCopy_;
+    TServerCollection& taskAlts = taskRecord_->AltAdresses();
+    auto findIn = [](TServerCollection& list, const std::string& url) -> TServerItem* {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Items(i).ServerUrl() == url)
+                return &list.Items(i);
+        return nullptr;
+    };
+
+    for (int i = 0; i < work.AltDeleted().Count(); ++i) {
+        const std::string url = work.AltDeleted().Items(i).ServerUrl();
+        for (int k = 0; k < taskAlts.Count(); ++k)
+            if (taskAlts.Items(k).ServerUrl() == url) {
+                taskAlts.Delete(k);
+                break;
+            }
+    }
+    work.AltDeleted().Clear();
+    for (int i = 0; i < work.AltAdded().Count(); ++i) {
+        const TServerItem& added = work.AltAdded().Items(i);
+        if (findIn(taskAlts, added.ServerUrl()))
+            continue;
+        TServerItem& entry = taskAlts.Add();
+        entry.SetEnabled(added.Enabled());
+        entry.SetServer(added.ServerUrl());
+        entry.SetSearchEngine(added.SearchEngine());
+        entry.SetSENo(added.SENo());
+    }
+    work.AltAdded().Clear();
+    for (int i = 0; i < work.AltDisabled().Count(); ++i)
+        if (TServerItem* entry = findIn(taskAlts, work.AltDisabled().Items(i).ServerUrl()))
+            entry->SetEnabled(false);
+    work.AltDisabled().Clear();
+    if (altDataChanged_)
+        for (int i = 0; i < work.AltAdresses().Count(); ++i) {
+            const TServerItem& mine = work.AltAdresses().Items(i);
+            if (TServerItem* entry = findIn(taskAlts, mine.ServerUrl())) {
+                entry->SetSize(mine.Size());
+                entry->SetSENo(mine.SENo());
+                entry->SetResuming(mine.Resuming());
+                entry->SetPingTime(mine.PingTime());
+                entry->SetLastCheck(mine.LastCheck());
+            }
+        }
+
+    // The item being worked on may be one of the alternates rebuilt below.
+    const bool onAlternate = currentItem_ && currentItem_ != ownItem_.get();
+    const std::string currentUrl = onAlternate ? currentItem_->ServerUrl() : std::string();
+    work.AltAdresses().Clear();
+    for (int i = 0; i < taskAlts.Count(); ++i) {
+        const TServerItem& src = taskAlts.Items(i);
+        TServerItem& entry = work.AltAdresses().Add();
+        entry.SetEnabled(src.Enabled());
+        entry.SetServer(src.ServerUrl());
+        entry.SetSearchEngine(src.SearchEngine());
+        entry.SetSENo(src.SENo());
+        entry.SetResuming(src.Resuming());
+        entry.SetServerType(src.ServerType());
+        entry.SetSize(src.Size());
+        entry.SetPingTime(src.PingTime());
+        entry.SetLastCheck(src.LastCheck());
+    }
+    work.AltAdresses().Sort(
+        [](const TServerItem& a, const TServerItem& b) { return a.PingTime() < b.PingTime(); });
+    if (onAlternate) {
+        TServerItem* again = findIn(work.AltAdresses(), currentUrl);
+        if (!again) { // removed by the user: go on with a copy of its own
+            ownItem_ = std::make_unique<TServerItem>(*currentItem_);
+            again = ownItem_.get();
+        }
+        currentItem_ = again;
+    }
+    taskRecord_->CopyFrom(&work);
+    host_.AlternatesChanged(*taskRecord_);
+    altDataChanged_ = false;
+}
+
+void TWebThread::EndRun() {
+    TOptions& work = *workCopy_;
+    work.SetState(TStanURL::stReady);
+    work.SetLastFinish(Now());
+    work.SetStartAddress("");
+    work.SetOnlyPing(false);
+    work.SetOnlyChk(false);
+    work.SetDownloadAfterSearch(false);
+    work.SetOnlySearch(false);
+    work.SetForceSearch(false);
+    MergeOnGuiThread();
+    if (taskRecord_)
+        taskRecord_->SetStartAddress(""); // an empty text does not travel with the copy
+
+    if (work.TaskType() == TTaskType::tskDownload && targetSize_ >= 0 &&
+        LocalFileSize() >= targetSize_)
+        complete_ = true;
+
+    const bool search =
+        work.TaskType() == TTaskType::tskSearch || work.TaskType() == TTaskType::tskMP3Search;
+    if (complete_) {
+        if (!search)
+            ApplyStatus("Finished", false);
+    } else if (!reported_) {
+        if (terminated_)
+            ApplyStatus("Terminated by user or by scheduler", false);
+        else
+            ApplyStatus("Error - not finished.", true);
+    }
+
+    if (taskRecord_ && host_.InRunningList(*taskRecord_)) {
+        if (complete_ && !terminated_) {
+            host_.MoveToFinished(*taskRecord_);
+            taskRecord_ = nullptr;
+        } else {
+            host_.SetStateImage(*taskRecord_, work.Start() == TStart::startNowAll ? 6 : -1);
+        }
+    }
+    if (alive_) {
+        const TOptions& s = host_.Settings();
+        if (work.Error()) {
+            if (s.UseSndError())
+                host_.PlaySound(s.SndError());
+        } else if (s.UseSndFinish()) {
+            host_.PlaySound(s.SndFinish());
+        }
+    }
+    host_.RestartDispatchTimer(3000);
+}
+
+void TWebThread::Execute() {
+    try {
+        alive_ = true;
+        altDataChanged_ = false;
+        runState_ = kRunning;
+        ReportStatus("Running", false);
+        CloseTargetLock();
+        {
+            std::lock_guard lock(urlMutex_);
+            currentUrl_.clear();
+        }
+        if (workCopy_) {
+            Sync([&] {
+                workCopy_->SetState(TStanURL::stRunning);
+                if (taskRecord_)
+                    taskRecord_->SetState(TStanURL::stRunning);
+            });
+            MergeAlternates();
+            LoadGlobals();
+            complete_ = false;
+            targetSize_ = -1;
+            reported_ = true;
+            Sync([&] { CheckDisk(); });
+            WaitOnline();
+            if (!terminated_) {
+                reported_ = false;
+                const bool download = workCopy_->TaskType() == TTaskType::tskDownload;
+                if (workCopy_->OnlyPing()) {
+                    PingAlternates();
+                    if (!terminated_) {
+                        ReportStatus(download ? "Pinging alternate URLs finished."
+                                              : "Pinging search results finished.",
+                                     false);
+                        reported_ = true;
+                        complete_ = false;
+                    }
+                } else if (workCopy_->OnlyChk()) {
+                    CheckAlternates();
+                    if (!terminated_) {
+                        ReportStatus(download ? "Alternate URLs checking finished."
+                                              : "Search results checking finished.",
+                                     false);
+                        reported_ = true;
+                        complete_ = false;
+                    }
+                } else {
+                    switch (workCopy_->TaskType()) {
+                    case TTaskType::tskUpload:
+                        UploadRun();
+                        break;
+                    case TTaskType::tskDownload:
+                        DownloadRun();
+                        break;
+                    case TTaskType::tskSearch:
+                    case TTaskType::tskMP3Search:
+                        SearchRun();
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        // A failure of the run ends it like any other end.
+    }
+    {
+        std::lock_guard lock(urlMutex_);
+        currentUrl_.clear();
+    }
+    try {
+        if (workCopy_)
+            Sync([&] { EndRun(); });
+    } catch (...) {
+    }
+    CloseTargetLock();
+    if (workCopy_ && workCopy_->TaskType() == TTaskType::tskDownload &&
+        FileSizeOf(workCopy_->SaveToFile()) == 0)
+        RemoveFileForGood(workCopy_->SaveToFile());
+    runState_ = kIdle;
+}
+
+} // namespace karvelo

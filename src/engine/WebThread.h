@@ -1,0 +1,201 @@
+#pragma once
+
+#include "engine/WorkerHost.h"
+#include "model/Options.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace karvelo {
+
+class HttpClient;
+class Pinger;
+
+// Runs one task (upload, download or search) on a thread of its own. It
+// works on private copies of the task and the settings, and reaches the
+// main window's records only through WorkerHost::Synchronize.
+class TWebThread {
+public:
+    static constexpr int kIdle = 1;
+    static constexpr int kRunning = 2;
+
+    explicit TWebThread(WorkerHost& host);
+    ~TWebThread();
+    TWebThread(const TWebThread&) = delete;
+    TWebThread& operator=(const TWebThread&) = delete;
+
+    // Called on the GUI thread before the start.
+    void SetOpcje(TOptions* task);
+    void SetGOpcje(const TOptions& settings);
+    void Setup(int n) { setupValue_ = n; }
+    void SetQueueValues(int minSize, int maxSize, bool boss);
+    // Starts Execute on the thread (RunState must be set to running first).
+    void Start();
+    // Asks the run to stop: aborts the clients and pingers. The caller then
+    // waits until RunState() is kIdle.
+    void Finish();
+
+    int RunState() const { return runState_; }
+    void SetRunState(int state) { runState_ = state; }
+    bool Terminated() const { return terminated_; }
+    TOptions* TaskRecord() const { return taskRecord_; }
+    std::string CurrentUrl() const;
+
+    // The speed floor derived from the settings: the per-connection share of
+    // the line in bytes per second, less 4 kbit/s.
+    static int MinSpeedFor(int internetSpeed, int maxConnections);
+    // Whether a redirect from old to new looks like a redirect to an error page.
+    static bool IsErrorRedirect(const std::string& oldUrl, const std::string& newUrl);
+
+private:
+    // Run structure.
+    void Execute();
+    void UploadRun();
+    void DownloadRun();
+    bool DownloadAttempts();
+    void DynamicDownload();
+    void SearchRun();
+    int SearchAlternates();
+    bool ConnectRetry(const std::function<bool()>& check, const std::function<void()>& onSuccess,
+                      const std::function<bool()>& stopsRetrying,
+                      const std::function<void()>& onStop);
+    bool CheckTaskUrl();
+    bool RetryPause(int attempt, const char* what);
+    void ReportCheckFailure(bool upload);
+    void ReportCheckFailureOrOffline();
+
+    // Shared steps.
+    void ReportStatus(const std::string& text, bool error);
+    void ApplyStatus(const std::string& text, bool error); // on the GUI thread
+    void Sync(const std::function<void()>& step);
+    void Pause(int ms);
+    void WaitOnline();
+    void LoadGlobals();
+    bool IsPermanentError() const;
+    bool ClaimHost(const std::string& url);
+    void ClaimHostWaiting(const std::string& url);
+    void ItemFromTask();
+    void ForgetCurrentItem();
+    void VerifySize();
+    void MergeAlternates();
+    void MergeOnGuiThread();
+    void RefreshWorkCopy();
+    void EndRun();
+    void Terminate() { terminated_ = true; }
+    bool IsFtp(const std::string& url) const;
+    bool Check();
+    void Transfer();
+
+    // Transfer machinery.
+    bool MakeStagingFile();
+    void DropStagingFile();
+    void FlushStaging(bool last = false);
+    bool WriteOutStagingBuffer();
+    bool MoveStagingIntoPlace(const std::string& target);
+    void CheckDisk();
+    void RunWatchdog(const std::function<bool()>& startRequest, bool upload);
+    bool WriteStaging(const char* data, size_t size);
+    void OnData(int64_t transferredNow);
+    void ShowProgress();
+    int64_t LocalFileSize() const;
+    void OpenTargetLock();
+    void CloseTargetLock();
+
+    // HTTP.
+    void CreateHttpClient();
+    void FreeHttpClient();
+    void OnHeaders();
+    void OnDownloadHeaders();
+    void OnRedirect(const std::string& location);
+    void AbortHttp();
+    void WaitHttpIdle();
+    bool HttpCheck();
+    void HttpHeaderRequest();
+    void HttpDownload();
+    void ApplyRedirectRule();
+
+    // FTP: not part of this build yet; FTP servers count as unreachable.
+    bool FtpCheck();
+
+    // Alternates.
+    int PingHost(const std::string& host);
+    void PingAlternates();
+    void CheckAlternates();
+    void StoreItem(const TServerItem& item);
+    void DisableAlternate(int j);
+    bool TryAlternate(int j);
+    enum class Choice { Chosen, None, EndRun };
+    Choice ChooseForAttempt();
+    Choice ChooseStartAddress();
+
+    WorkerHost& host_;
+    std::thread thread_;
+    std::atomic<bool> terminated_{false};
+    std::atomic<int> runState_{kIdle};
+    std::atomic<bool> alive_{false};
+
+    TOptions* taskRecord_ = nullptr;
+    std::unique_ptr<TOptions> workCopy_;
+    std::unique_ptr<TOptions> globalCopy_;
+    TServerItem* currentItem_ = nullptr;
+    std::unique_ptr<TServerItem> ownItem_; // the item built from the task's own URL
+
+    std::unique_ptr<HttpClient> http_;
+    std::mutex clientMutex_; // guards http_ and the pingers against Finish
+    std::unique_ptr<Pinger> altPinger_;
+    std::unique_ptr<Pinger> hostPinger_;
+
+    int targetLock_ = -1;
+    std::string stagingFile_;
+    int stagingFd_ = -1;
+    std::string attemptPrefix_;
+    std::string redirectLocation_;
+    std::string statusText_;
+    bool statusError_ = false;
+    int httpStatus_ = -1;
+    int ftpStatus_ = -1;
+    bool requestDone_ = false;
+    bool headersDone_ = false;
+    bool timedOut_ = false;
+    bool complete_ = false;
+    bool reported_ = false;
+    bool diskFull_ = false;
+    bool altDataChanged_ = false;
+    bool searchMode_ = false;
+    int64_t resumeFrom_ = 0;
+    int64_t targetSize_ = -1;
+    int64_t transferred_ = 0;
+    int64_t totalDone_ = 0;
+    int64_t nextProgress_ = 0;
+    int64_t flushed_ = 0;
+    bool rollBackPending_ = false;
+    int64_t rollBackBytes_ = 0;
+    // Where byte 0 of the staging file belongs in the target, and whether
+    // the target must be cut there first (the server sent the whole file).
+    int64_t stagingBase_ = 0;
+    bool restartTarget_ = false;
+    // Body bytes of the current response that may still reach the file:
+    // -1 for no limit, 0 when the response is not part of the file.
+    int64_t bodyAllowance_ = -1;
+    int64_t stagingSize_ = 0; // bytes taken, written out or still buffered
+    std::string stagingBuffer_;
+    int timeoutSecs_ = 0;
+    int64_t deadline_ = 0;
+    int64_t speedMarkTime_ = 0;
+    int64_t speedMarkBytes_ = 0;
+    int minSpeed_ = 0;
+    mutable std::mutex urlMutex_;
+    std::string currentUrl_;
+    std::string claimUrl_;
+    int newResults_ = 0;
+    bool boss_ = false;
+    int minSize_ = 0;
+    int maxSize_ = 0;
+    int setupValue_ = 0;
+};
+
+} // namespace karvelo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/Options.h"
+
+#include <functional>
+#include <string>
+
+namespace karvelo {
+
+class TWebThread;
+
+// The main window's side of a worker thread. A worker changes the window's
+// records only inside Synchronize, which runs a step on the GUI thread and
+// returns when it has run; the other calls are made inside such steps.
+class WorkerHost {
+public:
+    virtual ~WorkerHost() = default;
+
+    virtual void Synchronize(const std::function<void()>& step) = 0;
+
+    // The window's settings record.
+    virtual const TOptions& Settings() const = 0;
+    // The number of other workers whose claimed URL is on host (lower case).
+    virtual int ConnectionsTo(const std::string& host, const TWebThread& self) const = 0;
+    // Whether the task still has a row in the Running list.
+    virtual bool InRunningList(const TOptions& task) const = 0;
+    // Moves a finished task's record to the Finished list.
+    virtual void MoveToFinished(TOptions& task) = 0;
+
+    // Showing what changed; the window redraws what the user sees.
+    virtual void StatusChanged(const TOptions& /*task*/) {}
+    virtual void ProgressChanged(const TOptions& /*task*/, int /*percent*/) {}
+    virtual void SpeedChanged(const TOptions& /*task*/) {}
+    virtual void AlternatesChanged(const TOptions& /*task*/) {}
+    // The row's state image; -1 clears it.
+    virtual void SetStateImage(const TOptions& /*task*/, int /*image*/) {}
+    virtual void PlaySound(const std::string& /*file*/) {}
+    virtual void RestartDispatchTimer(int /*ms*/) {}
+};
+
+} // namespace karvelo

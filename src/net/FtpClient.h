@@ -1,0 +1,247 @@
+#pragma once
+
+#include "net/FtpDataChannel.h"
+#include "net/FtpReply.h"
+#include "net/TcpConnector.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace karvelo {
+
+// How the control and data connections reach the server.
+enum class FtpConnectionType { Direct, FtpProxy, Socks4, Socks4A, Socks5 };
+
+enum class FtpRequest {
+    None,
+    Connect, // open the control connection, USER, PASS
+    Quit,
+    Cwd,      // to the host folder
+    TypeA,    // text transfers
+    TypeI,    // binary transfers
+    Size,     // of the host file
+    Retr,     // the host file into the local stream
+    RestRetr, // the same from the resume position, after REST
+    Stor,     // the local file to the host file
+    RestAppe, // the local file from the resume position, appended after REST
+    Dele,     // the host file
+    Raw,      // the local file name text, sent as a command line
+};
+
+// Our FTP client. One request at a time: each request call starts it and
+// returns at once; the request then runs inside Pump(), which the owning
+// thread calls in its loops, and ends with the request-done event carrying
+// the reply code in StatusCode(). All events fire inside Pump() on the
+// calling thread. Nothing blocks for longer than the Pump() call allows.
+class FtpClient {
+public:
+    using DoneHandler = std::function<void(FtpRequest request, bool error)>;
+    // Gets the running byte count of the transfer; setting abort stops it.
+    using ProgressHandler = std::function<void(int64_t byteCount, bool& abort)>;
+
+    FtpClient();
+    ~FtpClient();
+    FtpClient(const FtpClient&) = delete;
+    FtpClient& operator=(const FtpClient&) = delete;
+
+    // Server and login.
+    void SetHost(const std::string& host) { host_ = host; }
+    const std::string& Host() const { return host_; }
+    void SetPort(int port) { port_ = port; }
+    int Port() const { return port_; }
+    void SetUser(const std::string& user) { user_ = user; }
+    void SetPassword(const std::string& password) { password_ = password; }
+
+    // The way to the server. An FTP proxy is logged in to as user@host.
+    void SetConnectionType(FtpConnectionType type) { connectionType_ = type; }
+    FtpConnectionType ConnectionType() const { return connectionType_; }
+    void SetProxyHost(const std::string& host) { proxyHost_ = host; }
+    void SetProxyPort(int port) { proxyPort_ = port; }
+    void SetSocksServer(const std::string& host) { socksServer_ = host; }
+    void SetSocksPort(int port) { socksPort_ = port; }
+    // The user id of SOCKS 4 and 4A; the user of SOCKS 5.
+    void SetSocksUserCode(const std::string& user) { socksUserCode_ = user; }
+    void SetSocksPassword(const std::string& password) { socksPassword_ = password; }
+    // Passive data connections (EPSV, else PASV) when set; active (PORT or EPRT) otherwise.
+    void SetPassive(bool passive) { passive_ = passive; }
+    // Seconds without any answer or data after which a request ends with 426.
+    void SetTimeoutSecs(int seconds) { timeoutSecs_ = seconds; }
+
+    // Names on both sides.
+    void SetHostFolder(const std::string& folder) { hostFolder_ = folder; }
+    void SetHostFileName(const std::string& name) { hostFileName_ = name; }
+    // The file Stor and RestAppe send; also the command line of Raw.
+    void SetLocalFileName(const std::string& name) { localFileName_ = name; }
+    const std::string& LocalFileName() const { return localFileName_; }
+    // The stream Retr and RestRetr write into; not owned.
+    void SetLocalStream(std::ostream* stream) { localStream_ = stream; }
+    std::ostream* LocalStream() const { return localStream_; }
+
+    // Restart of transfers. RestRetr writes the local stream from position
+    // resume position - file-begin offset; RestAppe sends the local file from
+    // the resume position. Unless the no-automatic-resume option is set, the
+    // resume position is found by the request itself: for RestRetr the local
+    // stream's length plus the file-begin offset, for RestAppe the last size result.
+    void SetResumeAt(int64_t position) { resumeAt_ = position; }
+    int64_t ResumeAt() const { return resumeAt_; }
+    void SetFileBeginOffset(int64_t offset) { fileBeginOffset_ = offset; }
+    void SetNoAutoResumeAt(bool on) { noAutoResumeAt_ = on; }
+
+    // Requests. Each returns false and does nothing while another request runs.
+    bool Connect();
+    bool Quit();
+    bool Cwd();
+    bool TypeA();
+    bool TypeI();
+    bool Size();
+    bool Retr();
+    bool RestRetr();
+    bool Stor();
+    bool RestAppe();
+    bool Dele();
+    bool Raw();
+
+    // Results. The status code is the reply code that ended the last request,
+    // 426 ("426 Timeout") after the client's own time-out, and 0 when the
+    // request failed without a reply (no connection, connection lost, local
+    // file error, malformed reply); StatusText() then says why.
+    int StatusCode() const { return statusCode_; }
+    const std::string& StatusText() const { return statusText_; }
+    // The size SIZE returned; 0 from the moment SIZE is sent.
+    int64_t SizeResult() const { return sizeResult_; }
+    // Bytes moved by the current or last data transfer.
+    int64_t ByteCount() const { return byteCount_; }
+    // The control connection is open.
+    bool Connected() const;
+    // No request runs.
+    bool Ready() const { return request_ == FtpRequest::None; }
+
+    void SetOnRequestDone(DoneHandler handler) { onDone_ = std::move(handler); }
+    void SetOnProgress(ProgressHandler handler) { onProgress_ = std::move(handler); }
+
+    // Ends the current request at once and closes every connection; no
+    // request-done event follows. The client is ready afterwards.
+    void Abort();
+
+    // Does the socket work of the running request for at most maxWaitMs,
+    // returning early once the request has ended.
+    void Pump(int maxWaitMs);
+
+private:
+    enum class Stage {
+        Idle,
+        Failing,  // ends on the next pump with the failure already recorded
+        Opening,  // control connection being made
+        Greeting, // waiting for 220
+        User,
+        Pass,
+        Command, // one command sent, waiting for its final reply
+        Rest,
+        Epsv,
+        Pasv,
+        DataOpening, // passive: connecting the data connection
+        DataBinding, // active through SOCKS: waiting for the bound address
+        Port,        // PORT or EPRT sent
+        Transfer,    // RETR, STOR or APPE sent
+    };
+    using Clock = std::chrono::steady_clock;
+
+    bool Begin(FtpRequest request);
+    bool BeginCommand(FtpRequest request, const std::string& command);
+    bool BeginTransfer(FtpRequest request);
+    // Checks and opens what a transfer needs; the reason when it cannot start.
+    std::string PrepareTransfer();
+    void Send(const std::string& line);
+    void FlushControl();
+    void Finish(bool error);
+    void FailWith(const std::string& why);
+    void FailNow(const std::string& why);
+    void CloseConnections();
+    void CloseUpload();
+    void Touch() { lastActivity_ = Clock::now(); }
+
+    void OnControlReadable();
+    void OnReply(const FtpReply& reply);
+    void OnLoginReply(const FtpReply& reply);
+    void OnCommandReply(const FtpReply& reply);
+    void OnTransferSetupReply(const FtpReply& reply);
+    void OnTransferReply(const FtpReply& reply);
+    void StartDataConnection();
+    void OpenPassive(int port);
+    void AnnounceActive();
+    void SendTransferCommand();
+    void StepControlOpening();
+    void StepData(Clock::time_point until);
+    void Receive(Clock::time_point until);
+    void SendFile(Clock::time_point until);
+    void ReportProgress();
+    void CheckTransferEnd();
+    void CheckTimeout();
+
+    std::optional<SocksRoute> Socks() const;
+    std::string LoginUser() const;
+    std::string DataHost() const;
+
+    // Settings.
+    std::string host_;
+    int port_ = 21;
+    std::string user_;
+    std::string password_;
+    FtpConnectionType connectionType_ = FtpConnectionType::Direct;
+    std::string proxyHost_;
+    int proxyPort_ = 21;
+    std::string socksServer_;
+    int socksPort_ = 1080;
+    std::string socksUserCode_;
+    std::string socksPassword_;
+    bool passive_ = false;
+    int timeoutSecs_ = 30;
+    std::string hostFolder_;
+    std::string hostFileName_;
+    std::string localFileName_;
+    std::ostream* localStream_ = nullptr;
+    int64_t resumeAt_ = 0;
+    int64_t fileBeginOffset_ = 0;
+    bool noAutoResumeAt_ = false;
+
+    // Results.
+    int statusCode_ = 0;
+    std::string statusText_;
+    int64_t sizeResult_ = 0;
+    int64_t byteCount_ = 0;
+    DoneHandler onDone_;
+    ProgressHandler onProgress_;
+
+    // Control connection.
+    TcpConnector controlConnector_;
+    TcpSocket control_;
+    FtpReplyReader replies_;
+    std::string controlOut_;
+    bool epsvRefused_ = false;
+
+    // The running request.
+    FtpRequest request_ = FtpRequest::None;
+    Stage stage_ = Stage::Idle;
+    int64_t finishedCount_ = 0; // lets Pump() return once a request has ended
+    Clock::time_point lastActivity_;
+
+    // The running transfer.
+    FtpDataChannel data_;
+    int64_t restartAt_ = 0;
+    bool preliminarySeen_ = false;
+    std::optional<FtpReply> finalReply_;
+    bool dataDone_ = false;
+    bool abortedByHandler_ = false;
+    int uploadFd_ = -1;
+    int64_t uploadOffset_ = 0;
+    std::vector<char> buffer_;
+    size_t bufferStart_ = 0;
+    size_t bufferEnd_ = 0;
+};
+
+} // namespace karvelo

@@ -1,0 +1,60 @@
+#include "net/HttpHeaderBlock.h"
+
+#include <charconv>
+#include <strings.h>
+
+namespace karvelo {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+} // namespace
+
+void HttpHeaderBlock::Clear() {
+    status_ = 0;
+    reason_.clear();
+    lines_.clear();
+}
+
+HttpHeaderBlock::Line HttpHeaderBlock::Add(std::string_view raw) {
+    const std::string_view line = Trim(raw);
+    if (line.empty())
+        return Line::End;
+    if (!StartsWithNoCase(line, "HTTP/")) {
+        lines_.emplace_back(line);
+        return Line::Header;
+    }
+    // "HTTP/1.1 206 Partial Content": the code follows the first space, the
+    // reason the second.
+    Clear();
+    const auto codeStart = line.find(' ');
+    if (codeStart == std::string_view::npos)
+        return Line::Status;
+    const std::string_view rest = line.substr(codeStart + 1);
+    std::from_chars(rest.data(), rest.data() + rest.size(), status_);
+    if (const auto reasonStart = rest.find(' '); reasonStart != std::string_view::npos)
+        reason_ = Trim(rest.substr(reasonStart + 1));
+    return Line::Status;
+}
+
+std::string HttpHeaderBlock::Value(std::string_view name) const {
+    for (const std::string& line : lines_) {
+        const std::string_view view = line;
+        if (view.size() > name.size() && view[name.size()] == ':' && StartsWithNoCase(view, name))
+            return std::string(Trim(view.substr(name.size() + 1)));
+    }
+    return {};
+}
+
+} // namespace karvelo

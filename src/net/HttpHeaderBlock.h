@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvelo {
+
+// The header block of one HTTP response, fed line by line as it arrives:
+// the status line, the header lines, and the empty line that ends it.
+class HttpHeaderBlock {
+public:
+    enum class Line { Status, Header, End };
+
+    // Forgets the previous response.
+    void Clear();
+    // Takes one raw line (with or without its line end). A status line starts
+    // a new response and replaces what an earlier one (a "100 Continue")
+    // left.
+    Line Add(std::string_view raw);
+
+    int Status() const { return status_; }
+    const std::string& Reason() const { return reason_; }
+    // The header lines without their line ends; the status line is not
+    // among them.
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // The trimmed value of the first header of that name (compared without
+    // regard to case); empty when there is none.
+    std::string Value(std::string_view name) const;
+
+private:
+    int status_ = 0;
+    std::string reason_;
+    std::vector<std::string> lines_;
+};
+
+} // namespace karvelo

@@ -1,0 +1,130 @@
+// Alternate URLs through the worker thread: pinging, the choice of the URL
+// for an attempt, and the per-host connection limit.
+#include "engine/EngineHarness.h"
+#include "engine/ProcessWide.h"
+#include "net/Pinger.h"
+#include "support/HttpFaultPeer.h"
+#include "support/NginxPeer.h"
+#include "support/PeerProcess.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace karvelo {
+namespace {
+namespace fs = std::filesystem;
+using test::RecordingHost;
+
+class AlternatesTest : public ::testing::Test {
+protected:
+    test::TempDir served;
+    test::TempDir downloads;
+    std::string content = test::Pattern(200000);
+    RecordingHost host;
+
+    void SetUp() override {
+        served.Write("file.bin", content);
+        served.Write("plain/file.bin", content);
+        Globals().Online = true;
+        Globals().IcmpAvailable = Pinger().Available();
+    }
+    std::string Local() const { return (downloads / "file.bin").string(); }
+};
+
+TEST_F(AlternatesTest, EachHostIsPingedOnceAndTheListSortsByTime) {
+    if (!Globals().IcmpAvailable)
+        GTEST_SKIP() << "no ICMP socket on this machine";
+    TOptions& task = host.AddDownload("http://127.0.0.1:1/file.bin", Local());
+    for (const char* url : {"http://127.0.0.1:1/a/file.bin", "http://127.0.0.2:1/b/file.bin",
+                            "http://127.0.0.1:1/c/file.bin"}) {
+        TServerItem& alt = task.AltAdresses().Add();
+        alt.SetServer(url);
+        alt.SetEnabled(true);
+    }
+    task.SetOnlyPing(true);
+    EXPECT_EQ(host.Run(task), "Pinging alternate URLs finished.") << host.Transcript();
+    EXPECT_EQ(std::count_if(host.lines.begin(), host.lines.end(),
+                            [](const auto& l) { return l.text == "Pinging 127.0.0.1"; }),
+              1);
+    EXPECT_TRUE(host.Saw("Pinging 127.0.0.2"));
+    const TServerCollection& alts = task.AltAdresses();
+    ASSERT_EQ(alts.Count(), 3);
+    for (int i = 0; i < alts.Count(); ++i)
+        EXPECT_LT(alts.Items(i).PingTime(), TServerItem::kNoPing) << alts.Items(i).Server();
+    for (int i = 1; i < alts.Count(); ++i)
+        EXPECT_LE(alts.Items(i - 1).PingTime(), alts.Items(i).PingTime());
+    EXPECT_FALSE(task.OnlyPing()) << "a one-run request is cleared";
+}
+
+TEST_F(AlternatesTest, MissingIcmpIsReported) {
+    Globals().IcmpAvailable = false;
+    TOptions& task = host.AddDownload("http://127.0.0.1:1/file.bin", Local());
+    for (const char* url : {"http://127.0.0.1:1/a/file.bin", "http://127.0.0.2:1/b/file.bin"}) {
+        TServerItem& alt = task.AltAdresses().Add();
+        alt.SetServer(url);
+        alt.SetEnabled(true);
+    }
+    task.SetOnlyPing(true);
+    host.Run(task);
+    EXPECT_TRUE(host.Saw("I can't ping. Missing DLL: icmp.dll"));
+}
+
+TEST_F(AlternatesTest, PartialFilePrefersTheResumingAlternate) {
+    // The task's own server cannot resume (Python's plain server announces
+    // no ranges); nginx can. With a partial file, the attempt takes nginx.
+    const int plainPort = test::FreePort();
+    test::PeerProcess plain({"/usr/bin/python3", "-m", "http.server", std::to_string(plainPort),
+                             "--bind", "127.0.0.1", "--directory", served.path().string()});
+    ASSERT_TRUE(test::WaitForPort(plainPort));
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+
+    downloads.Write("file.bin", content.substr(0, 100000));
+    TOptions& task = host.AddDownload(
+        "http://127.0.0.1:" + std::to_string(plainPort) + "/plain/file.bin", Local());
+    task.SetSize(200000);
+    task.SetLastCheck(45000); // checked long ago: the run checks its own URL again
+    TServerItem& alt = task.AltAdresses().Add();
+    alt.SetServer(nginx.Url("file.bin"));
+    alt.SetEnabled(true);
+    EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
+    EXPECT_TRUE(host.Saw("1/3 Downloading http://127.0.0.1/file.bin")) << host.Transcript();
+    EXPECT_TRUE(test::ReadFileBytes(Local()) == content);
+}
+
+TEST_F(AlternatesTest, PerHostLimitHoldsBackTheThirdWorker) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    host.settings.SetHttpMaxConnections(2);
+    std::vector<std::unique_ptr<TWebThread>> workers;
+    for (int i = 0; i < 3; ++i) {
+        TOptions& task = host.AddDownload(faults.Url("trickle/20000/file.bin"),
+                                          (downloads / ("f" + std::to_string(i))).string());
+        auto worker = std::make_unique<TWebThread>(host);
+        host.threads.push_back(worker.get());
+        worker->SetOpcje(&task);
+        worker->SetGOpcje(host.settings);
+        worker->SetRunState(TWebThread::kRunning);
+        worker->Start();
+        workers.push_back(std::move(worker));
+    }
+    EXPECT_TRUE(host.PumpUntil(
+        [&] {
+            return host.Saw("Connection count with 127.0.0.1 is too large. Waiting for other "
+                            "tasks to finish.");
+        },
+        std::chrono::seconds(20)))
+        << host.Transcript();
+    for (auto& w : workers)
+        w->Finish();
+    EXPECT_TRUE(host.PumpUntil(
+        [&] {
+            return std::all_of(workers.begin(), workers.end(),
+                               [](const auto& w) { return w->RunState() == TWebThread::kIdle; });
+        },
+        std::chrono::seconds(10)));
+}
+
+} // namespace
+} // namespace karvelo

@@ -1,0 +1,70 @@
+#include "engine/EngineHarness.h"
+
+#include <algorithm>
+
+namespace karvelo::test {
+
+RecordingHost::RecordingHost() {
+    settings.SetMaxConnections(4);
+    settings.SetRetryConnect(1);
+    settings.SetDelayConnect(0);
+    settings.SetRetryDownl(3);
+    settings.SetDelayDownl(0);
+    settings.SetTimeoutResume(5);
+    settings.SetTimeoutNoResume(5);
+    settings.SetHttpMaxConnections(2);
+    settings.SetFtpMaxConnections(1);
+    settings.SetInternetSpeed(2);
+    settings.SetIdentify("Karvelo tests");
+}
+
+TOptions& RecordingHost::AddDownload(const std::string& url, const std::string& file) {
+    auto task = std::make_unique<TOptions>();
+    task->CopyFrom(&settings);
+    task->SetTaskType(TTaskType::tskDownload);
+    task->SetWebAddress(url);
+    task->SetSaveToFile(file);
+    task->SetSize(-1);
+    running.push_back(std::move(task));
+    return *running.back();
+}
+
+std::string RecordingHost::Run(TOptions& task, std::chrono::seconds timeout) {
+    TWebThread worker(*this);
+    threads.push_back(&worker);
+    worker.SetOpcje(&task);
+    worker.SetGOpcje(settings);
+    worker.SetRunState(TWebThread::kRunning);
+    worker.Start();
+    PumpUntil([&] { return worker.RunState() == TWebThread::kIdle; }, timeout);
+    if (worker.RunState() != TWebThread::kIdle) {
+        worker.Finish();
+        PumpUntil([&] { return worker.RunState() == TWebThread::kIdle; }, timeout);
+    }
+    Pump(std::chrono::milliseconds(0));
+    threads.erase(std::find(threads.begin(), threads.end(), &worker));
+    return lines.empty() ? std::string() : lines.back().text;
+}
+
+bool RecordingHost::Saw(const std::string& text) const {
+    return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; });
+}
+
+std::string RecordingHost::Transcript() const {
+    std::string text;
+    for (const Line& l : lines)
+        text += (l.error ? "E " : "  ") + l.text + "\n";
+    return text;
+}
+
+std::string Pattern(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t x = 12345;
+    for (size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(x >> 16);
+    }
+    return bytes;
+}
+
+} // namespace karvelo::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/PumpedHost.h"
+#include "support/TempDir.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace karvelo::test {
+
+// A host that records every status line, with settings fit for tests
+// (no pauses, short time-outs), running workers to their end.
+class RecordingHost : public PumpedHost {
+public:
+    struct Line {
+        std::string text;
+        bool error;
+    };
+    std::vector<Line> lines;
+
+    RecordingHost();
+    void StatusChanged(const TOptions& task) override {
+        lines.push_back({task.Status(), task.Error()});
+    }
+    // A download task made from the settings, saving into file.
+    TOptions& AddDownload(const std::string& url, const std::string& file);
+    // Runs the task on a worker until the run ends (or the time runs out).
+    std::string Run(TOptions& task, std::chrono::seconds timeout = std::chrono::seconds(60));
+    bool Saw(const std::string& text) const;
+    // The status lines so far, one a line, for failure messages.
+    std::string Transcript() const;
+};
+
+// Bytes that differ from position to position, so that misplaced bytes show.
+std::string Pattern(size_t size);
+
+} // namespace karvelo::test

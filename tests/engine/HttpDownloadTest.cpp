@@ -1,0 +1,243 @@
+// Downloads through the worker thread from real servers on 127.0.0.1: nginx
+// for the regular paths, the fault server for what nginx does not do.
+#include "engine/EngineHarness.h"
+#include "engine/ProcessWide.h"
+#include "support/HttpFaultPeer.h"
+#include "support/NginxPeer.h"
+#include "support/TinyproxyPeer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace karvelo {
+namespace {
+namespace fs = std::filesystem;
+using test::RecordingHost;
+
+class HttpDownloadTest : public ::testing::Test {
+protected:
+    test::TempDir served;
+    test::TempDir downloads;
+    std::string content = test::Pattern(300000);
+    RecordingHost host;
+
+    void SetUp() override {
+        served.Write("file.bin", content);
+        served.Write("a.zip", content);
+        Globals().Online = true;
+    }
+    std::string Local(const std::string& name = "file.bin") const {
+        return (downloads / name).string();
+    }
+    std::string LocalBytes(const std::string& name = "file.bin") const {
+        return test::ReadFileBytes(downloads / name);
+    }
+};
+
+TEST_F(HttpDownloadTest, WholeFileFromNginx) {
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+    TOptions& task = host.AddDownload(nginx.Url("file.bin"), Local());
+    EXPECT_EQ(host.Run(task), "Finished");
+    EXPECT_TRUE(LocalBytes() == content);
+    EXPECT_TRUE(host.Saw("1/3 Downloading " + std::string("http://127.0.0.1/file.bin")));
+    ASSERT_EQ(host.finished.size(), 1u) << "moved to the Finished list";
+    EXPECT_EQ(host.finished[0]->Size(), 300000);
+    EXPECT_TRUE(host.finished[0]->Resuming());
+    EXPECT_EQ(host.finished[0]->State(), TStanURL::stReady);
+}
+
+TEST_F(HttpDownloadTest, ResumesAfterCutsWithAndWithoutRollBack) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    for (const bool rollBack : {false, true}) {
+        SCOPED_TRACE(rollBack ? "roll-back" : "plain resume");
+        fs::remove(Local());
+        host.settings.SetUseRollBack(rollBack);
+        host.settings.SetRollBack(5000);
+        host.settings.SetRetryDownl(8);
+        TOptions& task = host.AddDownload(faults.Url("cut/90000/file.bin"), Local());
+        EXPECT_EQ(host.Run(task), "Finished");
+        EXPECT_TRUE(LocalBytes() == content);
+        EXPECT_TRUE(host.Saw("1/8 waiting 0 seconds for next download retry"));
+    }
+}
+
+TEST_F(HttpDownloadTest, WholeFileAnswerToARangeRestartsTheFile) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    // A partial file whose tail is wrong: the server ignores the range and
+    // sends everything, which must replace the file rather than extend it.
+    downloads.Write("file.bin", content.substr(0, 1000) + std::string(500, 'Z'));
+    TOptions& task = host.AddDownload(faults.Url("norange/file.bin"), Local());
+    EXPECT_EQ(host.Run(task), "Finished");
+    EXPECT_TRUE(LocalBytes() == content);
+}
+
+TEST_F(HttpDownloadTest, LongerBodyThanAnnouncedIsCut) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    TOptions& task = host.AddDownload(faults.Url("longbody/700/file.bin"), Local());
+    EXPECT_EQ(host.Run(task), "Finished");
+    EXPECT_TRUE(LocalBytes() == content);
+}
+
+TEST_F(HttpDownloadTest, RetriesAreCountedAndReported) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    host.settings.SetRetryDownl(2);
+    TOptions& task = host.AddDownload(faults.Url("cut/0/file.bin"), Local());
+    EXPECT_EQ(host.Run(task), "2 times tried to download this file. Increase retry count, try "
+                              "another URL or try later.")
+        << host.Transcript();
+    EXPECT_TRUE(host.lines.back().error) << host.Transcript();
+    EXPECT_TRUE(host.Saw("1/2 waiting 0 seconds for next download retry"));
+    EXPECT_TRUE(host.Saw("2/2 waiting 0 seconds for next download retry"));
+    EXPECT_TRUE(host.Saw("3/2 Downloading http://127.0.0.1/cut/0/file.bin"));
+    EXPECT_FALSE(fs::exists(Local())) << "an empty download is deleted";
+}
+
+TEST_F(HttpDownloadTest, StallEndsByTheNoDataTimeout) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    host.settings.SetTimeoutResume(1);
+    host.settings.SetRetryDownl(1);
+    TOptions& task = host.AddDownload(faults.Url("stall/50000/file.bin"), Local());
+    EXPECT_NE(host.Run(task, std::chrono::seconds(30)), "Finished");
+    EXPECT_TRUE(host.Saw("1/1 waiting 0 seconds for next download retry"));
+    const std::string got = LocalBytes();
+    EXPECT_TRUE(got.size() >= 50000 && got == content.substr(0, got.size()))
+        << "what came is kept for resuming: " << got.size() << " bytes";
+}
+
+TEST_F(HttpDownloadTest, FinishDuringARetryPauseEndsTheRun) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    host.settings.SetDelayDownl(60);
+    TOptions& task = host.AddDownload(faults.Url("cut/0/file.bin"), Local());
+    TWebThread worker(host);
+    host.threads.push_back(&worker);
+    worker.SetOpcje(&task);
+    worker.SetGOpcje(host.settings);
+    worker.SetRunState(TWebThread::kRunning);
+    worker.Start();
+    ASSERT_TRUE(
+        host.PumpUntil([&] { return host.Saw("1/3 waiting 60 seconds for next download retry"); },
+                       std::chrono::seconds(20)));
+    worker.Finish();
+    EXPECT_TRUE(host.PumpUntil([&] { return worker.RunState() == TWebThread::kIdle; },
+                               std::chrono::seconds(5)));
+    EXPECT_EQ(host.lines.back().text, "Terminated by user or by scheduler");
+}
+
+TEST_F(HttpDownloadTest, TruncationStopsAtTheLimit) {
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+    host.settings.SetUseTruncate(true);
+    host.settings.SetTruncateLimit(10);
+    TOptions& task = host.AddDownload(nginx.Url("file.bin"), Local());
+    EXPECT_EQ(host.Run(task), "Finished");
+    const std::string got = LocalBytes();
+    ASSERT_GE(got.size(), 10240u);
+    EXPECT_TRUE(got == content.substr(0, got.size()));
+}
+
+TEST_F(HttpDownloadTest, DynamicUrlIsFetchedOnce) {
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+    TOptions& task = host.AddDownload(nginx.Url("file.bin?id=5"), Local());
+    EXPECT_EQ(host.Run(task), "Finished");
+    EXPECT_TRUE(LocalBytes() == content);
+}
+
+TEST_F(HttpDownloadTest, CheckFailuresAreReported) {
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+    const struct {
+        std::string path;
+        std::string line;
+    } cases[] = {
+        {"missing.bin", "File not found: http://127.0.0.1/missing.bin"},
+        {"private/file.bin", "Invalid user or password: http://127.0.0.1/private/file.bin"},
+        {"gone/a.zip", "File not found: http://127.0.0.1/404.html"}, // the followed location
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        host.lines.clear();
+        TOptions& task = host.AddDownload(nginx.Url(c.path), Local("x.bin"));
+        host.Run(task);
+        EXPECT_TRUE(host.Saw(c.line)) << host.Transcript();
+        EXPECT_TRUE(host.lines.back().error);
+        EXPECT_FALSE(fs::exists(Local("x.bin")));
+    }
+}
+
+TEST_F(HttpDownloadTest, ErrorAnswersOfTheCheck) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    const std::pair<const char*, const char*> cases[] = {
+        {"status/403", "Access denided: http://127.0.0.1/status/403"},
+        {"status/500", "I can't check http://127.0.0.1/status/500"},
+    };
+    for (const auto& [path, line] : cases) {
+        SCOPED_TRACE(path);
+        host.lines.clear();
+        TOptions& task = host.AddDownload(faults.Url(path), Local("x.bin"));
+        host.Run(task);
+        EXPECT_TRUE(host.Saw(line)) << host.Transcript();
+        // Neither is retried: a 403 is permanent, and a 500 is an answer
+        // that leaves the size unknown.
+        EXPECT_EQ(std::count_if(host.lines.begin(), host.lines.end(),
+                                [](const auto& l) { return l.text.starts_with("Checking "); }),
+                  1);
+    }
+}
+
+TEST_F(HttpDownloadTest, BasicAuthAndRedirects) {
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+    const std::string login =
+        std::string(test::NginxPeer::kUser) + ":" + test::NginxPeer::kPassword + "@";
+    TOptions& secret = host.AddDownload(
+        "http://" + login + "127.0.0.1:" + std::to_string(nginx.Port()) + "/private/file.bin",
+        Local("secret.bin"));
+    EXPECT_EQ(host.Run(secret), "Finished");
+    EXPECT_TRUE(LocalBytes("secret.bin") == content);
+
+    TOptions& moved = host.AddDownload(nginx.Url("moved/a.zip"), Local("a.zip"));
+    EXPECT_EQ(host.Run(moved), "Finished");
+    EXPECT_TRUE(LocalBytes("a.zip") == content);
+    const TOptions& done = *host.finished.back();
+    EXPECT_EQ(done.WebAddress(), "http://127.0.0.1/a.zip");
+    EXPECT_EQ(done.EnteredAddress(), "http://127.0.0.1/moved/a.zip");
+}
+
+TEST_F(HttpDownloadTest, ThroughAProxyWithCredentials) {
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+    test::TinyproxyPeer proxy(test::TinyproxyPeer::Login{"proxyuser", "proxysecret"});
+    ASSERT_TRUE(proxy.Started());
+    host.settings.SetUseHTTPProxy(true);
+    host.settings.SetHTTPProxy("127.0.0.1");
+    host.settings.SetHTTPProxyPort(proxy.Port());
+    host.settings.SetHTTPProxyUser("proxyuser");
+    host.settings.SetHTTPProxyPassword("proxysecret");
+    TOptions& task = host.AddDownload(nginx.Url("file.bin"), Local());
+    EXPECT_EQ(host.Run(task), "Finished");
+    EXPECT_TRUE(LocalBytes() == content);
+    EXPECT_NE(proxy.Log().find("file.bin"), std::string::npos) << "went through the proxy";
+}
+
+TEST_F(HttpDownloadTest, CompleteFileEndsAtOnce) {
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+    downloads.Write("file.bin", content);
+    TOptions& task = host.AddDownload(nginx.Url("file.bin"), Local());
+    task.SetSize(300000);
+    EXPECT_EQ(host.Run(task), "Finished");
+    EXPECT_FALSE(host.Saw("1/3 Downloading http://127.0.0.1/file.bin"));
+}
+
+} // namespace
+} // namespace karvelo

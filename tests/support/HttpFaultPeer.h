@@ -1,0 +1,29 @@
+#pragma once
+
+#include "support/PeerProcess.h"
+
+#include <filesystem>
+#include <string>
+
+namespace karvelo::test {
+
+// The fault-injecting HTTP server tests/fixtures/http_faults.py serving a
+// folder on 127.0.0.1, run as a child of the test. Its paths choose the
+// fault (cut, stall, trickle, norange, longbody, shortbody, status): see the
+// top of the script.
+class HttpFaultPeer {
+public:
+    explicit HttpFaultPeer(const std::filesystem::path& folder);
+
+    bool Started() const { return started_; }
+    int Port() const { return port_; }
+    // "http://127.0.0.1:PORT/" followed by path.
+    std::string Url(const std::string& path) const;
+
+private:
+    int port_;
+    PeerProcess process_;
+    bool started_ = false;
+};
+
+} // namespace karvelo::test
