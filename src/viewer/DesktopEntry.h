@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace karvelo {
+
+// Registers "Open with Lumetrix" for every file: writes the desktop entry
+// "lumetrix.desktop" into the user's applications folder when it is not
+// there yet. Returns true when the entry exists afterwards.
+bool InstallDesktopEntry(const QString& programPath);
+
+// The path of the desktop entry.
+QString DesktopEntryPath();
+
+} // namespace karvelo

@@ -1,0 +1,139 @@
+#include "shared/LoadPicture.h"
+
+#include "shared/ImageType.h"
+#include "shared/Jpeg2000.h"
+#include "shared/TestPictures.h"
+#include "support/TempDir.h"
+
+#include <QImage>
+#include <QPointer>
+#include <gtest/gtest.h>
+#include <png.h>
+
+namespace karvelo {
+namespace {
+
+TEST(ImageTypeOf, ChoosesTheTypeByExtension) {
+    const std::pair<const char*, TMyFileType> cases[] = {
+        {"/a/b.PNG", ftPng},     {"/a/b.jpg", ftJpg},     {"/a/b.Gif", ftGif},
+        {"/a/b.j2k", ftJpg2000}, {"/a/b.JP2", ftJpg2000}, {"/a/b.bmp", ftBmp},
+        {"/a/b.emf", ftEmf},     {"/a/b.wmf", ftEmf},     {"/a/b.jpeg", ftNone},
+        {"/a/b.txt", ftNone},    {"/a/readme", ftZip},    {"/a.dir/readme", ftZip},
+    };
+    for (const auto& [path, type] : cases)
+        EXPECT_EQ(ImageTypeOf(path), type) << path;
+}
+
+class LoadPictureTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    TPicture picture;
+    std::unique_ptr<QMovie> gif;
+};
+
+TEST_F(LoadPictureTest, LoadsJpegBmpAndPngIntoTheBitmap) {
+    const QImage pattern = test::PatternImage(24, 16);
+    ASSERT_TRUE(pattern.save(QString::fromStdString((dir / "p.jpg").string()), "JPEG"));
+    ASSERT_TRUE(pattern.save(QString::fromStdString((dir / "p.bmp").string()), "BMP"));
+    test::WritePatternPng(dir / "p.png", {PNG_COLOR_TYPE_RGB, 8}, 24, 16);
+
+    for (const char* name : {"p.png", "p.jpg", "p.bmp"}) {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(LoadPicture(path, ImageTypeOf(path), picture, gif)) << name;
+        EXPECT_EQ(picture.Size(), QSize(24, 16)) << name;
+        EXPECT_FALSE(picture.IsMetafile());
+    }
+    EXPECT_EQ(picture.bitmap().pixel(5, 7), pattern.pixel(5, 7)); // the BMP is lossless
+}
+
+TEST_F(LoadPictureTest, JpegExtensionLoadsNothing) {
+    const auto path = (dir / "photo.jpeg").string();
+    ASSERT_TRUE(test::PatternImage(8, 8).save(QString::fromStdString(path), "JPEG"));
+    EXPECT_EQ(ImageTypeOf(path), ftNone);
+    EXPECT_FALSE(LoadPicture(path, ImageTypeOf(path), picture, gif));
+    EXPECT_TRUE(picture.Size().isEmpty());
+}
+
+TEST_F(LoadPictureTest, CorruptPngAndMissingFileGiveFalse) {
+    const auto corrupt = dir.Write("bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + "broken");
+    EXPECT_FALSE(LoadPicture(corrupt.string(), ftPng, picture, gif));
+    EXPECT_FALSE(LoadPicture((dir / "none.png").string(), ftPng, picture, gif));
+}
+
+TEST_F(LoadPictureTest, SecondGifFreesTheFirst) {
+    const auto first = dir.Write("a.gif", test::TinyGif());
+    const auto second = dir.Write("b.gif", test::TinyGif());
+    ASSERT_TRUE(LoadPicture(first.string(), ftGif, picture, gif));
+    QPointer<QMovie> firstMovie = gif.get();
+    EXPECT_EQ(picture.gif(), gif.get());
+    EXPECT_EQ(picture.Size(), QSize(2, 2));
+
+    ASSERT_TRUE(LoadPicture(second.string(), ftGif, picture, gif));
+    EXPECT_TRUE(firstMovie.isNull());
+    EXPECT_EQ(picture.gif(), gif.get());
+
+    // A picture of another type also frees the GIF.
+    test::WritePatternPng(dir / "c.png", {PNG_COLOR_TYPE_RGB, 8}, 3, 3);
+    ASSERT_TRUE(LoadPicture((dir / "c.png").string(), ftPng, picture, gif));
+    EXPECT_EQ(gif, nullptr);
+    EXPECT_EQ(picture.gif(), nullptr);
+}
+
+TEST_F(LoadPictureTest, Jpeg2000IsTranscodedThroughATemporaryBitmap) {
+    const QImage pattern = test::PatternImage(33, 21);
+    for (const bool jp2 : {true, false}) {
+        const auto path = dir / (jp2 ? "photo.jp2" : "photo.j2k");
+        test::WriteJpeg2000(path, pattern, jp2);
+        ASSERT_TRUE(LoadPicture(path.string(), ftJpg2000, picture, gif)) << path;
+        ASSERT_EQ(picture.Size(), pattern.size());
+        EXPECT_EQ(picture.bitmap().convertToFormat(QImage::Format_RGB32), pattern) << path;
+    }
+    // The temporary bitmap is gone again and nothing was left beside the source.
+    EXPECT_FALSE(std::filesystem::exists(dir / "photo.bmp"));
+}
+
+TEST_F(LoadPictureTest, Jpeg2000BesideABitmapShowsTheBitmap) {
+    const auto path = dir / "photo.jp2";
+    test::WriteJpeg2000(path, test::PatternImage(16, 16), true);
+    QImage beside(5, 4, QImage::Format_RGB32);
+    beside.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(beside.save(QString::fromStdString((dir / "photo.bmp").string()), "BMP"));
+
+    ASSERT_TRUE(LoadPicture(path.string(), ftJpg2000, picture, gif));
+    EXPECT_EQ(picture.Size(), QSize(5, 4));
+    EXPECT_EQ(picture.bitmap().pixel(2, 2), qRgb(1, 2, 3));
+}
+
+TEST_F(LoadPictureTest, ImageTranscodeWritesARealBitmapFile) {
+    const auto source = dir / "in.j2k";
+    const QImage pattern = test::PatternImage(9, 7);
+    test::WriteJpeg2000(source, pattern, false);
+    const auto target = dir / "out.bmp";
+    ASSERT_TRUE(ImageTranscode(source.string(), target.string()));
+    EXPECT_EQ(test::ReadFileBytes(target).substr(0, 2), "BM");
+    EXPECT_EQ(QImage(QString::fromStdString(target.string())).convertToFormat(QImage::Format_RGB32),
+              pattern);
+
+    EXPECT_FALSE(ImageTranscode(dir.Write("bad.j2k", "\xFF\x4F\xFF\x51junk").string(),
+                                (dir / "bad.bmp").string()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.bmp"));
+}
+
+TEST_F(LoadPictureTest, MetafilesAreDrawnAndFlagged) {
+    const std::pair<const char*, std::string> files[] = {
+        {"shape.wmf", test::RectangleWmf(0xFF0000)},
+        {"shape.emf", test::RectangleEmf(0x00FF00)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const auto path = dir.Write(name, bytes);
+        ASSERT_TRUE(LoadPicture(path.string(), ftEmf, picture, gif));
+        EXPECT_TRUE(picture.IsMetafile());
+        EXPECT_FALSE(picture.Size().isEmpty());
+        EXPECT_TRUE(picture.bitmap().isNull());
+    }
+    EXPECT_FALSE(LoadPicture(dir.Write("junk.emf", "junk").string(), ftEmf, picture, gif));
+}
+
+} // namespace
+} // namespace karvelo
