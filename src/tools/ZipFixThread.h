@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tools/ZipFix.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace karvelo {
+
+// Runs one repair on a thread of its own. The handlers are called on that
+// thread: one report per candidate member, in file order, then the end,
+// which is told whatever happens (an error of the repair stays inside the
+// thread).
+class TZipFixThread {
+public:
+    using ReportHandler = std::function<void(const std::string& fileName, bool ok)>;
+    using FinishHandler = std::function<void()>;
+
+    TZipFixThread(std::string source, std::string destination, ReportHandler onReport,
+                  FinishHandler onFinished);
+    // Waits for the repair if it is still running.
+    ~TZipFixThread();
+    TZipFixThread(const TZipFixThread&) = delete;
+    TZipFixThread& operator=(const TZipFixThread&) = delete;
+
+    // Starts the repair (once).
+    void Start();
+    // Stops the repair before it copies anything more; no effect once it has
+    // finished.
+    void Cancel();
+
+private:
+    void Execute();
+
+    std::string source_;
+    std::string destination_;
+    ReportHandler onReport_;
+    FinishHandler onFinished_;
+    TZipFix fixer_;
+    std::atomic<bool> cancelled_{false};
+    std::thread thread_;
+};
+
+} // namespace karvelo

@@ -1,0 +1,121 @@
+#include "tools/ZipScan.h"
+
+#include "platform/MappedFile.h"
+#include "support/TempDir.h"
+#include "tools/ZipArchives.h"
+#include "tools/ZipSignatureSearch.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace karvelo::test {
+namespace {
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+const std::string kLocal("PK\3\4", 4);
+const std::string kDescriptor("PK\7\x08", 4);
+
+TEST(SignatureSearch, FindsTheFirstSignatureWithRoomAfterIt) {
+    const std::string room30(30, 'x');
+    struct Case {
+        const char* what;
+        const TSignatureSearch& search;
+        std::string file;
+        uint64_t last;
+        uint64_t found;
+    };
+    constexpr uint64_t kNone = TSignatureSearch::kNotFound;
+    const Case cases[] = {
+        {"at the start", kLocalHeaderSearch, kLocal + room30, 3, 0},
+        {"after a partial match", kLocalHeaderSearch, "PK\3PPK" + kLocal + room30, 3, 6},
+        {"in skipped bytes", kLocalHeaderSearch, "abcdefgKPK" + kLocal + room30, 3, 10},
+        {"window ends before the last byte", kLocalHeaderSearch, "xx" + kLocal + room30, 6, kNone},
+        {"only 30 bytes after it", kLocalHeaderSearch, "a" + kLocal + room30.substr(4), 3, kNone},
+        {"31 bytes after it", kLocalHeaderSearch, "a" + kLocal + room30.substr(3), 3, 1},
+        {"the other signature", kLocalHeaderSearch, kDescriptor + room30, 3, kNone},
+        {"descriptor with 16 bytes", kDataDescriptorSearch,
+         "ab" + kDescriptor + std::string(12, 'y'), 3, kNone},
+        {"descriptor with 17 bytes", kDataDescriptorSearch,
+         "ab" + kDescriptor + std::string(13, 'y'), 3, 2},
+        {"empty file", kLocalHeaderSearch, "", 3, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.search.Find(Bytes(c.file), c.last), c.found);
+    }
+}
+
+// A member's local header (the data follows elsewhere).
+std::string LocalHeader(const std::string& name, uint32_t size, uint32_t originalSize) {
+    std::string header(30, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(header.data());
+    WriteLe32(p, kLocalHeaderSignature);
+    WriteLe16(p + 4, 10);
+    WriteLe32(p + 18, size);
+    WriteLe32(p + 22, originalSize);
+    WriteLe16(p + 26, uint16_t(name.size()));
+    return header + name;
+}
+
+Reports Scan(const std::string& file) {
+    Reports reports;
+    ScanArchive(Bytes(file),
+                [&reports](const std::string& name, bool ok) { reports.emplace_back(name, ok); });
+    return reports;
+}
+
+TEST(ZipScan, SizesAreComparedAsSignedNumbers) {
+    const std::string data = "12345";
+    EXPECT_EQ(Scan(LocalHeader("a", 5, 4) + data + LocalHeader("b", 5, 0x80000000u) + data +
+                   LocalHeader("c", 5, 5) + data + LocalHeader("d", 5, 0xFFFFFFFFu) + data +
+                   std::string(30, '\0')),
+              (Reports{{"a", false}, {"b", false}, {"c", true}, {"d", false}}));
+}
+
+// A sparse file of more than 4 GiB: members sized so that the rebuilt
+// archive would need offsets past 4 GiB, and one member that lies beyond
+// 4 GiB in the damaged file but still fits the rebuilt one.
+TEST(ZipScan, OffsetsAreSixtyFourBitAndTheRebuiltArchiveStaysWithin4GiB) {
+    TempDir dir;
+    const auto path = dir / "huge.zip";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    struct Placed {
+        std::string name;
+        uint32_t size;
+        uint64_t at = 0;
+    };
+    std::vector<Placed> members = {
+        {"big1", 0xFFFFFF00u}, // ends at 0xFFFFFF22 in both files
+        {"big2", 0x100},       // would end past 4 GiB: refused
+        {"tiny", 5},           // beyond 4 GiB here, right after big1 when rebuilt
+        {"over", 0x100},       // would end past 4 GiB: refused
+    };
+    uint64_t at = 0;
+    for (Placed& m : members) {
+        m.at = at;
+        const std::string header = LocalHeader(m.name, m.size, m.size);
+        ASSERT_EQ(::pwrite(fd, header.data(), header.size(), off_t(at)), ssize_t(header.size()));
+        at += header.size() + m.size;
+    }
+    ASSERT_EQ(::ftruncate(fd, off_t(at + 100)), 0);
+    ::close(fd);
+
+    MappedFile file;
+    ASSERT_TRUE(file.Open(path));
+    Reports reports;
+    const auto accepted = ScanArchive(file.Bytes(), [&reports](const std::string& name, bool ok) {
+        reports.emplace_back(name, ok);
+    });
+    EXPECT_EQ(reports, (Reports{{"big1", true}, {"big2", false}, {"tiny", true}, {"over", false}}));
+    ASSERT_EQ(accepted.size(), 2u);
+    EXPECT_GT(members[2].at, 0x100000000u);
+    EXPECT_EQ(accepted[1].sourceOffset, members[2].at);
+}
+
+} // namespace
+} // namespace karvelo::test
