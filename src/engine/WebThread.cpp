@@ -5,12 +5,14 @@
 #include "engine/RemoveFile.h"
 #include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
+#include "net/FtpClient.h"
 #include "net/HttpClient.h"
 #include "net/Pinger.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <unistd.h>
 
 namespace karvelo {
@@ -225,17 +227,10 @@ bool TWebThread::Check() {
 }
 
 void TWebThread::Transfer() {
-    // FTP transfers are not part of this build yet: they transfer nothing.
-    if (!IsFtp(currentItem_->Server()))
+    if (IsFtp(currentItem_->Server()))
+        FtpDownload();
+    else
         HttpDownload();
-}
-
-// Without an FTP client an FTP server fails its check as an unreachable
-// one would.
-bool TWebThread::FtpCheck() {
-    ReportStatus("Checking " + currentItem_->Server(), false);
-    httpStatus_ = ftpStatus_ = -1;
-    return false;
 }
 
 void TWebThread::VerifySize() {

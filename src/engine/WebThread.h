@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,8 +13,10 @@
 
 namespace karvelo {
 
+class FtpClient;
 class HttpClient;
 class Pinger;
+enum class FtpRequest;
 
 // Runs one task (upload, download or search) on a thread of its own. It
 // works on private copies of the task and the settings, and reaches the
@@ -35,8 +38,10 @@ public:
     void SetQueueValues(int minSize, int maxSize, bool boss);
     // Starts Execute on the thread (RunState must be set to running first).
     void Start();
-    // Asks the run to stop: aborts the clients and pingers. The caller then
-    // waits until RunState() is kIdle.
+    // Asks the run to stop: aborts the HTTP client and the pingers; the FTP
+    // client, which only the worker may touch, is aborted by the worker's
+    // loops once they see the terminated flag. The caller then waits until
+    // RunState() is kIdle.
     void Finish();
 
     int RunState() const { return runState_; }
@@ -58,6 +63,7 @@ private:
     void DownloadRun();
     bool DownloadAttempts();
     void DynamicDownload();
+    bool DownloadAttempt(int attempt);
     void SearchRun();
     int SearchAlternates();
     bool ConnectRetry(const std::function<bool()>& check, const std::function<void()>& onSuccess,
@@ -89,6 +95,9 @@ private:
     bool IsFtp(const std::string& url) const;
     bool Check();
     void Transfer();
+    // The download steps both protocols share: before and after the transfer.
+    void PrepareDownloadAttempt();
+    void SettleDownloadAttempt();
 
     // Transfer machinery.
     bool MakeStagingFile();
@@ -98,8 +107,14 @@ private:
     bool MoveStagingIntoPlace(const std::string& target);
     void CheckDisk();
     void RunWatchdog(const std::function<bool()>& startRequest, bool upload);
+    void PumpClient();
+    void AbortClient();
+    void AbortClientForDisk();
     bool WriteStaging(const char* data, size_t size);
-    void OnData(int64_t transferredNow);
+    // Takes the running byte count of a transfer; true when the transfer
+    // must stop because the truncation limit is reached.
+    bool OnData(int64_t transferredNow);
+    int64_t BytesThisTransfer() const;
     void ShowProgress();
     int64_t LocalFileSize() const;
     void OpenTargetLock();
@@ -118,8 +133,19 @@ private:
     void HttpDownload();
     void ApplyRedirectRule();
 
-    // FTP: not part of this build yet; FTP servers count as unreachable.
+    // FTP.
+    void CreateFtpClient();
+    void FreeFtpClient();
+    void OnFtpDone(FtpRequest request, bool error);
+    void WaitFtp();
+    void AbortFtp();
+    bool FtpLogin();
     bool FtpCheck();
+    void FtpDownload();
+    void FtpUpload();
+    void SetFtpNames();
+    void FtpTransferType();
+    void RenameUploadTarget();
 
     // Alternates.
     int PingHost(const std::string& host);
@@ -146,6 +172,9 @@ private:
 
     std::unique_ptr<HttpClient> http_;
     std::mutex clientMutex_; // guards http_ and the pingers against Finish
+    // Only the worker touches the FTP client, Finish included.
+    std::unique_ptr<FtpClient> ftp_;
+    std::unique_ptr<std::ostream> stagingStream_; // the FTP client's local stream
     std::unique_ptr<Pinger> altPinger_;
     std::unique_ptr<Pinger> hostPinger_;
 
@@ -159,6 +188,7 @@ private:
     int httpStatus_ = -1;
     int ftpStatus_ = -1;
     bool requestDone_ = false;
+    bool requestFailed_ = false; // the last FTP request ended with an error
     bool headersDone_ = false;
     bool timedOut_ = false;
     bool complete_ = false;

@@ -79,8 +79,12 @@ void TWebThread::CreateHttpClient() {
         httpStatus_ = http_->StatusCode();
         requestDone_ = true;
     });
-    client->SetOnDocumentData(
-        [this](size_t size) { OnData(transferred_ + static_cast<int64_t>(size)); });
+    client->SetOnDocumentData([this](size_t size) {
+        if (OnData(transferred_ + static_cast<int64_t>(size))) {
+            http_->Abort();
+            timedOut_ = true;
+        }
+    });
     std::lock_guard lock(clientMutex_);
     http_ = std::move(client);
 }
@@ -219,7 +223,10 @@ void TWebThread::OnDownloadHeaders() {
     }
 }
 
-void TWebThread::HttpDownload() {
+// Steps every download attempt begins with: the resume decision (with
+// roll-back), the target's folder and lock, the no-data time-out, the
+// counters, the host claim and the staging file's place in the target.
+void TWebThread::PrepareDownloadAttempt() {
     CloseTargetLock();
     nextProgress_ = 0;
     rollBackPending_ = false;
@@ -246,7 +253,21 @@ void TWebThread::HttpDownload() {
     speedMarkBytes_ = 0;
     transferred_ = 0;
     ClaimHostWaiting(currentItem_->Server());
+    stagingBase_ = resumeFrom_;
+    restartTarget_ = false;
+    bodyAllowance_ = -1;
+}
 
+// The attempt reached its goal when the file is whole (a dynamic URL has no
+// known end and counts as whole once fetched).
+void TWebThread::SettleDownloadAttempt() {
+    if ((targetSize_ >= 0 && LocalFileSize() >= targetSize_) ||
+        workCopy_->WebAddress().find('?') != std::string::npos)
+        complete_ = true;
+}
+
+void TWebThread::HttpDownload() {
+    PrepareDownloadAttempt();
     if (!terminated_ && MakeStagingFile()) {
         CreateHttpClient();
         if (resumeFrom_ > 0)
@@ -260,9 +281,6 @@ void TWebThread::HttpDownload() {
         if (terminated_) {
             FreeHttpClient();
         } else {
-            stagingBase_ = resumeFrom_;
-            restartTarget_ = false;
-            bodyAllowance_ = -1;
             http_->SetReceiveSink(
                 [this](const char* data, size_t size) { return WriteStaging(data, size); });
             http_->SetOnHeaderEnd([this] { OnDownloadHeaders(); });
@@ -276,9 +294,7 @@ void TWebThread::HttpDownload() {
         }
         DropStagingFile();
     }
-    if ((targetSize_ >= 0 && LocalFileSize() >= targetSize_) ||
-        workCopy_->WebAddress().find('?') != std::string::npos)
-        complete_ = true;
+    SettleDownloadAttempt();
 }
 
 } // namespace karvelo

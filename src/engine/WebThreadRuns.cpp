@@ -132,11 +132,10 @@ void TWebThread::UploadRun() {
         ForgetCurrentItem();
         return;
     }
-    // Uploads go through FTP, which is not part of this build yet: an
-    // attempt transfers nothing and the retries end the run.
     for (int attempt = 0;; ++attempt) {
         attemptPrefix_ =
             std::to_string(attempt + 1) + "/" + std::to_string(task.RetryDownl()) + " ";
+        FtpUpload();
         if (terminated_ || complete_ || !RetryPause(attempt, "upload"))
             break;
     }
@@ -290,16 +289,22 @@ void TWebThread::DownloadRun() {
             workCopy_->SetResuming(currentItem_->Resuming());
             MergeAlternates();
         }
-        attemptPrefix_ =
-            std::to_string(attempt + 1) + "/" + std::to_string(workCopy_->RetryDownl()) + " ";
-        Transfer();
-        WaitOnline();
-        if (terminated_ || complete_)
+        if (!DownloadAttempt(attempt))
             return;
-        if (!RetryPause(attempt, "download"))
-            return;
-        workCopy_->SetStartAddress("");
     }
+}
+
+// One transfer of the download run; false when the run stops (done,
+// terminated, or retries used up), else after the pause before the next.
+bool TWebThread::DownloadAttempt(int attempt) {
+    attemptPrefix_ =
+        std::to_string(attempt + 1) + "/" + std::to_string(workCopy_->RetryDownl()) + " ";
+    Transfer();
+    WaitOnline();
+    if (terminated_ || complete_ || !RetryPause(attempt, "download"))
+        return false;
+    workCopy_->SetStartAddress("");
+    return true;
 }
 
 // A dynamic URL is never taken from the alternates.
@@ -308,16 +313,7 @@ void TWebThread::DynamicDownload() {
     RefreshWorkCopy();
     ItemFromTask();
     currentItem_->SetResuming(false);
-    for (int attempt = 0;; ++attempt) {
-        attemptPrefix_ =
-            std::to_string(attempt + 1) + "/" + std::to_string(workCopy_->RetryDownl()) + " ";
-        Transfer();
-        WaitOnline();
-        if (terminated_ || complete_)
-            return;
-        if (!RetryPause(attempt, "download"))
-            return;
-        workCopy_->SetStartAddress("");
+    for (int attempt = 0; DownloadAttempt(attempt); ++attempt) {
     }
 }
 

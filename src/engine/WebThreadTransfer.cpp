@@ -5,6 +5,7 @@
 #include "engine/UrlHelpers.h"
 #include "engine/WebThread.h"
 #include "model/ProgramPaths.h"
+#include "net/FtpClient.h"
 #include "net/HttpClient.h"
 #include "platform/ProgramFolder.h"
 
@@ -196,11 +197,8 @@ void TWebThread::FlushStaging(bool last) {
         flushed_ = stagingSize_;
         const int64_t free = FreeSpaceOf(stagingFile_);
         if (free >= 0 && free < int64_t{globalCopy_->MinDiskSpace()} * 1048576 + 5000000 &&
-            stagingSize_ > 10000000) {
-            std::lock_guard lock(clientMutex_);
-            if (http_)
-                http_->Abort();
-        }
+            stagingSize_ > 10000000)
+            AbortClientForDisk();
         close(fd);
     }
     std::error_code ec;
@@ -239,6 +237,33 @@ void TWebThread::CheckDisk() {
     }
 }
 
+void TWebThread::PumpClient() {
+    if (ftp_)
+        ftp_->Pump(20);
+    else
+        http_->Pump(20);
+}
+
+void TWebThread::AbortClient() {
+    if (ftp_)
+        AbortFtp();
+    else
+        AbortHttp();
+}
+
+// The disk is nearly full: the running transfer stops where it is. An FTP
+// client ends an aborted request without an event, so the request counts
+// as done here.
+void TWebThread::AbortClientForDisk() {
+    if (http_) {
+        std::lock_guard lock(clientMutex_);
+        http_->Abort();
+    } else if (ftp_) {
+        AbortFtp();
+        requestDone_ = true;
+    }
+}
+
 // Runs one request to its end, watching its speed and its silence.
 void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upload) {
     complete_ = false;
@@ -257,13 +282,14 @@ void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upl
     bool forced = false;
     try {
         while (!requestDone_ && !terminated_) {
-            http_->Pump(20);
+            PumpClient();
             const int64_t now = TickMs();
             const int64_t sinceMark = now - speedMarkTime_;
             if (sinceMark > (measurements == 0 ? 2000 : 15000)) {
+                const int64_t interval = ftp_ ? sinceMark + 1 : sinceMark;
                 const int64_t speed =
                     std::llround(static_cast<double>(transferred_ - speedMarkBytes_) * 1000.0 /
-                                 static_cast<double>(sinceMark));
+                                 static_cast<double>(interval));
                 speedMarkTime_ = now;
                 speedMarkBytes_ = transferred_;
                 ++measurements;
@@ -277,7 +303,7 @@ void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upl
                 if (measurements % 4 == 0) {
                     ++checks;
                     if (slowAbortWindow && speed < minSpeed_ && currentItem_->Resuming()) {
-                        AbortHttp();
+                        AbortClient();
                         forced = true;
                         break;
                     }
@@ -292,7 +318,7 @@ void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upl
                 flushTime = TickMs() + kFlushIntervalMs;
             }
             if (TickMs() > deadline_) {
-                AbortHttp();
+                AbortClient();
                 forced = true;
                 break;
             }
@@ -306,17 +332,25 @@ void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upl
     }
 }
 
-void TWebThread::OnData(int64_t transferredNow) {
+bool TWebThread::OnData(int64_t transferredNow) {
     deadline_ = TickMs() + int64_t{timeoutSecs_} * 1000;
     transferred_ = transferredNow;
-    totalDone_ = resumeFrom_ + stagingSize_;
+    totalDone_ = resumeFrom_ + BytesThisTransfer();
     if (transferred_ >= nextProgress_)
         Sync([&] { ShowProgress(); });
     if (workCopy_->UseTruncate() && targetSize_ >= 0 && totalDone_ >= targetSize_) {
-        http_->Abort();
-        timedOut_ = true;
         complete_ = true;
+        return true;
     }
+    return false;
+}
+
+// An upload counts what the FTP client has sent; a download counts what
+// reached the staging file.
+int64_t TWebThread::BytesThisTransfer() const {
+    if (ftp_ && workCopy_->TaskType() == TTaskType::tskUpload)
+        return ftp_->ByteCount();
+    return stagingSize_;
 }
 
 void TWebThread::ShowProgress() {
@@ -332,7 +366,7 @@ void TWebThread::ShowProgress() {
             host_.ProgressChanged(*taskRecord_, percent);
         return;
     }
-    totalDone_ = resumeFrom_ + stagingSize_;
+    totalDone_ = resumeFrom_ + BytesThisTransfer();
     if (targetSize_ <= 0)
         return;
     const int percent = static_cast<int>(totalDone_ * 100 / targetSize_);

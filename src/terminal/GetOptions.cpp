@@ -7,7 +7,8 @@ namespace karvelo {
 
 const char* const kGetUsage =
     "Usage: karvelo-get [options] URL\n"
-    "Downloads URL with the transfer engine of Karvelo.\n"
+    "       karvelo-get [options] --upload LOCALFILE URL\n"
+    "Downloads URL, or uploads a file to an FTP URL, with the transfer engine of Karvelo.\n"
     "\n"
     "  -o FILE                 where to save (default: the URL's file name here)\n"
     "  --user NAME             user name for the server\n"
@@ -17,6 +18,14 @@ const char* const kGetUsage =
     "  --proxy HOST:PORT       HTTP proxy\n"
     "  --proxy-user NAME       user for the HTTP proxy\n"
     "  --proxy-password TEXT   password for the HTTP proxy\n"
+    "  --upload FILE URL       upload FILE to the FTP URL\n"
+    "  --overwrite MODE        an upload's existing remote file: resume (default),\n"
+    "                          delete or rename (upload under a new name)\n"
+    "  --passive, --active     FTP data connections made by us or by the server\n"
+    "  --ftp-proxy HOST:PORT   FTP proxy or SOCKS server for FTP\n"
+    "  --ftp-proxy-type TYPE   proxy (default), socks4, socks4a or socks5\n"
+    "  --ftp-proxy-user NAME   SOCKS user (the user id of SOCKS 4)\n"
+    "  --ftp-proxy-password TEXT  SOCKS 5 password\n"
     "  --retries N             download retries\n"
     "  --retry-delay S         seconds between download retries\n"
     "  --connect-retries N     retries of a failed check\n"
@@ -46,17 +55,23 @@ bool ToInt(const std::string& text, int& value) {
 std::optional<GetOptions> ParseGetOptions(const std::vector<std::string>& args,
                                           std::string& error) {
     GetOptions o;
-    const std::map<std::string, std::string*> texts = {{"-o", &o.output},
-                                                       {"--user", &o.user},
-                                                       {"--password", &o.password},
-                                                       {"--referer", &o.referer},
-                                                       {"--user-agent", &o.userAgent},
-                                                       {"--proxy", &o.proxy},
-                                                       {"--proxy-user", &o.proxyUser},
-                                                       {"--proxy-password", &o.proxyPassword},
-                                                       {"--settings", &o.settingsFile},
-                                                       {"--save-task", &o.saveTask},
-                                                       {"--task", &o.taskFile}};
+    const std::map<std::string, std::string*> texts = {
+        {"-o", &o.output},
+        {"--user", &o.user},
+        {"--password", &o.password},
+        {"--referer", &o.referer},
+        {"--user-agent", &o.userAgent},
+        {"--proxy", &o.proxy},
+        {"--proxy-user", &o.proxyUser},
+        {"--proxy-password", &o.proxyPassword},
+        {"--settings", &o.settingsFile},
+        {"--save-task", &o.saveTask},
+        {"--task", &o.taskFile},
+        {"--overwrite", &o.overwrite},
+        {"--ftp-proxy", &o.ftpProxy},
+        {"--ftp-proxy-type", &o.ftpProxyType},
+        {"--ftp-proxy-user", &o.ftpProxyUser},
+        {"--ftp-proxy-password", &o.ftpProxyPassword}};
     const std::map<std::string, std::optional<int>*> numbers = {
         {"--retries", &o.retries},
         {"--retry-delay", &o.retryDelay},
@@ -73,6 +88,23 @@ std::optional<GetOptions> ParseGetOptions(const std::vector<std::string>& args,
         }
         if (a == "--quiet" || a == "-q") {
             o.quiet = true;
+            continue;
+        }
+        if (a == "--passive" || a == "--active") {
+            o.passive = a == "--passive";
+            continue;
+        }
+        if (a == "--upload") {
+            if (i + 2 >= args.size()) {
+                error = "--upload needs a local file and a URL";
+                return std::nullopt;
+            }
+            if (!o.url.empty()) {
+                error = "only one URL can be given";
+                return std::nullopt;
+            }
+            o.upload = args[++i];
+            o.url = args[++i];
             continue;
         }
         const bool takesValue = texts.count(a) || numbers.count(a) || a == "--alt";
@@ -103,6 +135,17 @@ std::optional<GetOptions> ParseGetOptions(const std::vector<std::string>& args,
     }
     if (!o.help && o.url.empty() && o.taskFile.empty()) {
         error = "no URL given";
+        return std::nullopt;
+    }
+    if (!o.overwrite.empty() && o.overwrite != "resume" && o.overwrite != "delete" &&
+        o.overwrite != "rename") {
+        error = "--overwrite takes resume, delete or rename, not \"" + o.overwrite + "\"";
+        return std::nullopt;
+    }
+    if (!o.ftpProxyType.empty() && o.ftpProxyType != "proxy" && o.ftpProxyType != "socks4" &&
+        o.ftpProxyType != "socks4a" && o.ftpProxyType != "socks5") {
+        error = "--ftp-proxy-type takes proxy, socks4, socks4a or socks5, not \"" + o.ftpProxyType +
+                "\"";
         return std::nullopt;
     }
     return o;

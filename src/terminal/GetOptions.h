@@ -12,6 +12,13 @@ struct GetOptions {
     std::string output;
     std::string user, password, referer, userAgent;
     std::string proxy, proxyUser, proxyPassword;
+    // An upload of this local file to url instead of a download.
+    std::string upload;
+    std::string overwrite;       // resume, delete or rename
+    std::optional<bool> passive; // FTP data connections
+    std::string ftpProxy;        // HOST:PORT
+    std::string ftpProxyType;    // proxy, socks4, socks4a or socks5
+    std::string ftpProxyUser, ftpProxyPassword;
     std::optional<int> retries, retryDelay, connectRetries, connectDelay, timeout;
     std::optional<int> truncateKb, rollBack;
     std::vector<std::string> alternates;

@@ -114,6 +114,21 @@ void ApplyOptions(const GetOptions& o, TOptions& settings) {
         settings.SetHTTPProxyUser(o.proxyUser);
         settings.SetHTTPProxyPassword(o.proxyPassword);
     }
+    if (o.passive)
+        settings.SetPassive(*o.passive);
+    if (!o.ftpProxy.empty()) {
+        const UrlParts proxy = ParseUrl(o.ftpProxy);
+        const std::string& type = o.ftpProxyType;
+        settings.SetUseFTPProxy(true);
+        settings.SetFTPProxyType(type == "socks4"    ? TFtpConnectionType::ftpSocks4
+                                 : type == "socks4a" ? TFtpConnectionType::ftpSocks4A
+                                 : type == "socks5"  ? TFtpConnectionType::ftpSocks5
+                                                     : TFtpConnectionType::ftpProxy);
+        settings.SetFTPProxy(proxy.host);
+        settings.SetFTPProxyPort(PortNumber(proxy.port));
+        settings.SetFTPProxyUser(o.ftpProxyUser);
+        settings.SetFTPProxyPassword(o.ftpProxyPassword);
+    }
 }
 
 std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings) {
@@ -125,10 +140,17 @@ std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings
         task = std::move(tasks.front());
     } else {
         task->CopyFrom(&settings);
-        task->SetTaskType(TTaskType::tskDownload);
+        task->SetTaskType(o.upload.empty() ? TTaskType::tskDownload : TTaskType::tskUpload);
         task->SetWebAddress(o.url);
         task->SetEnteredAddress(o.url);
         task->SetSize(-1);
+    }
+    if (!o.upload.empty()) {
+        task->SetSaveToFile(std::filesystem::absolute(o.upload).string());
+        task->SetForceOverwrite(o.overwrite == "delete" || o.overwrite == "rename");
+        task->SetOverWrite(o.overwrite == "delete"   ? TOverwrite::ovDelete
+                           : o.overwrite == "rename" ? TOverwrite::ovRename
+                                                     : TOverwrite::ovResume);
     }
     if (!o.user.empty())
         task->SetTCPUser(o.user);
@@ -136,7 +158,7 @@ std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings
         task->SetTCPPassword(o.password);
     if (!o.referer.empty())
         task->SetReferer(o.referer);
-    if (!o.output.empty() || task->SaveToFile().empty()) {
+    if (o.upload.empty() && (!o.output.empty() || task->SaveToFile().empty())) {
         std::string file = o.output;
         if (file.empty())
             file = SafeFileName(UrlDecode(UrlFileName(task->WebAddress())));

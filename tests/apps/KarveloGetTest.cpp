@@ -1,4 +1,5 @@
 // karvelo-get as a user runs it: the real binary against a local nginx.
+#include "support/FtpPeers.h"
 #include "support/NginxPeer.h"
 #include "support/TempDir.h"
 
@@ -70,6 +71,36 @@ TEST(KarveloGet, SavesATaskFileAndRunsIt) {
     const Result run = RunGet(work, "--quiet --task task.kvt");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(std::filesystem::file_size(work / "from-task.bin"), 5000u);
+}
+
+TEST(KarveloGet, UploadsAndDownloadsOverFtp) {
+    test::TempDir work;
+    test::TempDir served;
+    const std::string content(200003, 'f');
+    served.Write("old.bin", "old");
+    const auto local = work.Write("up.bin", content);
+    test::PyFtpdPeer server(served.path());
+    ASSERT_TRUE(server.Started());
+    const std::string url = "ftp://" + std::string(test::PyFtpdPeer::kUser) + ":" +
+                            test::PyFtpdPeer::kPassword +
+                            "@127.0.0.1:" + std::to_string(server.Port()) + "/";
+
+    const Result up = RunGet(work, "--retry-delay 0 --active --upload '" + local.string() + "' '" +
+                                       url + "up.bin'");
+    EXPECT_EQ(up.status, 0) << up.output;
+    EXPECT_TRUE(test::ReadFileBytes(served / "up.bin") == content);
+
+    const Result replaced = RunGet(work, "--retry-delay 0 --overwrite delete --upload '" +
+                                             local.string() + "' '" + url + "old.bin'");
+    EXPECT_EQ(replaced.status, 0) << replaced.output;
+    EXPECT_TRUE(test::ReadFileBytes(served / "old.bin") == content);
+
+    const Result down = RunGet(work, "--retry-delay 0 --passive -o back.bin '" + url + "up.bin'");
+    EXPECT_EQ(down.status, 0) << down.output;
+    EXPECT_TRUE(test::ReadFileBytes(work / "back.bin") == content);
+
+    EXPECT_EQ(RunGet(work, "--overwrite keep --upload a '" + url + "a'").status, 64);
+    EXPECT_EQ(RunGet(work, "--ftp-proxy-type http --ftp-proxy h:1 '" + url + "a'").status, 64);
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Downloads a 1 GiB file from vsftpd on loopback with karvelo-get and with
+# curl ftp://, alternately, three times each, and prints the wall times, the
+# medians and karvelo-get's peak resident memory. Both use passive mode.
+#   bench/ftp_download.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+get=$build/src/apps/karvelo-get/karvelo-get
+work=$(mktemp -d /var/tmp/karvelo-bench.XXXXXX)
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# vsftpd wants a root its anonymous user cannot write and an empty folder
+# owned by root for its helper processes.
+mkdir -p "$work/ftp" "$work/empty" "$work/out"
+chmod 755 "$work" "$work/ftp"
+head -c $((1 << 30)) /dev/urandom > "$work/ftp/big.bin"
+chmod 644 "$work/ftp/big.bin"
+port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cat > "$work/vsftpd.conf" <<CONF
+listen=YES
+listen_ipv6=NO
+listen_address=127.0.0.1
+listen_port=$port
+background=NO
+seccomp_sandbox=NO
+anonymous_enable=YES
+no_anon_password=YES
+local_enable=NO
+anon_root=$work/ftp
+secure_chroot_dir=$work/empty
+pasv_enable=YES
+xferlog_enable=NO
+CONF
+[ "$(id -u)" = 0 ] || echo "run_as_launching_user=YES" >> "$work/vsftpd.conf"
+vsftpd "$work/vsftpd.conf" &
+server=$!
+sleep 0.5
+url=ftp://127.0.0.1:$port/big.bin
+
+export KARVELO_HOME=$work/home XDG_CACHE_HOME=$work/cache
+measure() { # leaves "seconds peak_kb" in $work/time
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/run.log" 2>&1 || {
+    echo "failed: $*" >&2; cat "$work/run.log" >&2; exit 1; }
+}
+declare -a kg cu mem
+for i in 1 2 3; do
+  rm -f "$work/out/"*
+  measure "$get" --quiet --passive -o "$work/out/big.bin" "$url"
+  read -r t m < "$work/time"; kg+=("$t"); mem+=("$m")
+  cmp -s "$work/out/big.bin" "$work/ftp/big.bin" || { echo "karvelo-get: file differs" >&2; exit 1; }
+  rm -f "$work/out/"*
+  measure curl -s --ftp-pasv -o "$work/out/big.bin" "$url"
+  read -r t m < "$work/time"; cu+=("$t")
+done
+median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+echo "karvelo-get seconds: ${kg[*]}  median $(median "${kg[@]}")  peak RSS KB: ${mem[*]}"
+echo "curl ftp:// seconds: ${cu[*]}  median $(median "${cu[@]}")"
