@@ -25,7 +25,9 @@ enum class MsgButton : uint32_t {
 constexpr uint32_t operator|(MsgButton a, MsgButton b) {
     return static_cast<uint32_t>(a) | static_cast<uint32_t>(b);
 }
-constexpr uint32_t operator|(uint32_t a, MsgButton b) { return a | static_cast<uint32_t>(b); }
+constexpr uint32_t operator|(uint32_t a, MsgButton b) {
+    return a | static_cast<uint32_t>(b);
+}
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 

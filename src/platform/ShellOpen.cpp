@@ -6,8 +6,7 @@
 namespace karvelo {
 
 bool ShellOpen(const std::string& fileOrUrl) {
-    return QProcess::startDetached(QStringLiteral("xdg-open"),
-                                   {QString::fromStdString(fileOrUrl)});
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(fileOrUrl)});
 }
 
 } // namespace karvelo

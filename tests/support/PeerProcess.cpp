@@ -35,9 +35,13 @@ PeerProcess::PeerProcess(const std::vector<std::string>& argv,
     _exit(127);
 }
 
-PeerProcess::~PeerProcess() { Stop(); }
+PeerProcess::~PeerProcess() {
+    Stop();
+}
 
-PeerProcess::PeerProcess(PeerProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+PeerProcess::PeerProcess(PeerProcess&& other) noexcept : pid_(other.pid_) {
+    other.pid_ = -1;
+}
 
 PeerProcess& PeerProcess::operator=(PeerProcess&& other) noexcept {
     if (this != &other) {
