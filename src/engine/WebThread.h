@@ -139,6 +139,7 @@ private:
     void OnFtpDone(FtpRequest request, bool error);
     void WaitFtp();
     void AbortFtp();
+    bool FtpEnterFolder();
     bool FtpLogin();
     bool FtpCheck();
     void FtpDownload();

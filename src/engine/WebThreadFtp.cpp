@@ -178,6 +178,27 @@ bool TWebThread::FtpLogin() {
     return !terminated_ && ftp_->Connected();
 }
 
+// Logs in and changes to the item's folder for a transfer, with the data
+// callback in place; false when the attempt cannot go on.
+bool TWebThread::FtpEnterFolder() {
+    if (terminated_ || !FtpLogin())
+        return false;
+    WaitOnline();
+    if (terminated_)
+        return false;
+    SetFtpNames();
+    ftp_->Cwd();
+    WaitFtp();
+    if (terminated_)
+        return false;
+    ftp_->SetOnProgress([this](int64_t count, bool& abort) {
+        if (OnData(count))
+            abort = true;
+    });
+    transferred_ = 0;
+    return true;
+}
+
 void TWebThread::SetFtpNames() {
     ftp_->SetHostFileName(UrlFileName(currentItem_->Server()));
     ftp_->SetHostFolder(UrlFolder(currentItem_->Server()));
@@ -259,21 +280,8 @@ void TWebThread::FtpDownload() {
     WaitOnline();
 
     const auto fetch = [&] {
-        if (terminated_ || !FtpLogin())
+        if (!FtpEnterFolder())
             return;
-        WaitOnline();
-        if (terminated_)
-            return;
-        SetFtpNames();
-        ftp_->Cwd();
-        WaitFtp();
-        if (terminated_)
-            return;
-        ftp_->SetOnProgress([this](int64_t count, bool& abort) {
-            if (OnData(count))
-                abort = true;
-        });
-        transferred_ = 0;
         ReportStatus(attemptPrefix_ + "Downloading " + currentItem_->Server(), false);
         FtpTransferType();
         if (terminated_)
@@ -366,19 +374,8 @@ void TWebThread::FtpUpload() {
 
     bool stored = false;
     const auto send = [&] {
-        if (terminated_ || !FtpLogin())
+        if (!FtpEnterFolder())
             return;
-        WaitOnline();
-        if (terminated_)
-            return;
-        SetFtpNames();
-        ftp_->Cwd();
-        WaitFtp();
-        ftp_->SetOnProgress([this](int64_t count, bool& abort) {
-            if (OnData(count))
-                abort = true;
-        });
-        transferred_ = 0;
         if (task.ForceOverwrite() && task.OverWrite() == TOverwrite::ovDelete && !terminated_) {
             ftp_->Dele();
             WaitFtp();
