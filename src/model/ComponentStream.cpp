@@ -194,11 +194,14 @@ std::string ReadIdentifier(StreamReader& in) {
     }
 }
 
+// A short string read in place: it stays valid as long as the buffer.
+std::string_view ReadShortView(StreamReader& in) { return in.ReadBytes(in.ReadByte()); }
+
 void SkipValue(StreamReader& in, int depth = 0);
 
 void SkipPropertyList(StreamReader& in, int depth) {
     while (in.PeekByte() != vaNull) {
-        ReadShortString(in);
+        ReadShortView(in);
         SkipValue(in, depth);
     }
     in.ReadByte();
@@ -233,7 +236,7 @@ void SkipValue(StreamReader& in, int depth) {
         ReadTaggedString(in, tag);
         return;
     case vaIdent:
-        ReadShortString(in);
+        ReadShortView(in);
         return;
     case vaBinary:
     case vaUTF8String:
@@ -243,7 +246,7 @@ void SkipValue(StreamReader& in, int depth) {
         in.ReadBytes(2 * static_cast<size_t>(in.ReadLittle<uint32_t>()));
         return;
     case vaSet:
-        while (!ReadShortString(in).empty()) {
+        while (!ReadShortView(in).empty()) {
         }
         return;
     case vaSingle:
@@ -400,11 +403,11 @@ void ReadProperties(StreamReader& in, void* owner, std::span<const PropertyDesc>
                     const std::string& context) {
     size_t hint = 0;
     while (in.PeekByte() != vaNull) {
-        const std::string name = ReadShortString(in);
+        const std::string_view name = ReadShortView(in);
         try {
             ReadProperty(in, owner, props, name, hint, context);
         } catch (const PropertyFailure& failure) {
-            throw StreamError("Error reading " + context + "." + name + ": " +
+            throw StreamError("Error reading " + context + "." + std::string(name) + ": " +
                               std::string(failure.inner));
         }
     }
