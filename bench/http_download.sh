@@ -33,20 +33,5 @@ sleep 0.5
 url=http://127.0.0.1:$port/big.bin
 
 export KARVELO_HOME=$work/home XDG_CACHE_HOME=$work/cache
-measure() { # leaves "seconds peak_kb" in $work/time
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/run.log" 2>&1 || {
-    echo "failed: $*" >&2; cat "$work/run.log" >&2; exit 1; }
-}
-declare -a kg cu mem
-for i in 1 2 3; do
-  rm -f "$work/out/"*
-  measure "$get" --quiet -o "$work/out/big.bin" "$url"
-  read -r t m < "$work/time"; kg+=("$t"); mem+=("$m")
-  cmp -s "$work/out/big.bin" "$work/www/big.bin" || { echo "karvelo-get: file differs" >&2; exit 1; }
-  rm -f "$work/out/"*
-  measure curl -s -o "$work/out/big.bin" "$url"
-  read -r t m < "$work/time"; cu+=("$t")
-done
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-echo "karvelo-get seconds: ${kg[*]}  median $(median "${kg[@]}")  peak RSS KB: ${mem[*]}"
-echo "curl -o     seconds: ${cu[*]}  median $(median "${cu[@]}")"
+. "$root/bench/download_race.sh"
+race_downloads "$work" "$get" "$url" "$work/www/big.bin" "curl -o" "" ""
