@@ -430,24 +430,22 @@ void TWebThread::Execute() {
             if (!terminated_) {
                 reported_ = false;
                 const bool download = workCopy_->TaskType() == TTaskType::tskDownload;
+                // A run that only pings or only checks ends with its own line.
+                auto onlyStep = [&](void (TWebThread::*step)(), const char* downloadLine,
+                                    const char* otherLine) {
+                    (this->*step)();
+                    if (!terminated_) {
+                        ReportStatus(download ? downloadLine : otherLine, false);
+                        reported_ = true;
+                        complete_ = false;
+                    }
+                };
                 if (workCopy_->OnlyPing()) {
-                    PingAlternates();
-                    if (!terminated_) {
-                        ReportStatus(download ? "Pinging alternate URLs finished."
-                                              : "Pinging search results finished.",
-                                     false);
-                        reported_ = true;
-                        complete_ = false;
-                    }
+                    onlyStep(&TWebThread::PingAlternates, "Pinging alternate URLs finished.",
+                             "Pinging search results finished.");
                 } else if (workCopy_->OnlyChk()) {
-                    CheckAlternates();
-                    if (!terminated_) {
-                        ReportStatus(download ? "Alternate URLs checking finished."
-                                              : "Search results checking finished.",
-                                     false);
-                        reported_ = true;
-                        complete_ = false;
-                    }
+                    onlyStep(&TWebThread::CheckAlternates, "Alternate URLs checking finished.",
+                             "Search results checking finished.");
                 } else {
                     switch (workCopy_->TaskType()) {
                     case TTaskType::tskUpload:
