@@ -2,6 +2,7 @@
 // for an attempt, and the per-host connection limit.
 #include "engine/EngineHarness.h"
 #include "engine/ProcessWide.h"
+#include "model/DateTime.h"
 #include "net/Pinger.h"
 #include "support/HttpFaultPeer.h"
 #include "support/NginxPeer.h"
@@ -91,6 +92,47 @@ TEST_F(AlternatesTest, PartialFilePrefersTheResumingAlternate) {
     EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
     EXPECT_TRUE(host.Saw("1/3 Downloading http://127.0.0.1/file.bin")) << host.Transcript();
     EXPECT_TRUE(test::ReadFileBytes(Local()) == content);
+}
+
+TEST_F(AlternatesTest, CheckOnlyRunDisablesFailingAlternatesAndSkipsRecentOnes) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    TOptions& task = host.AddDownload(faults.Url("file.bin"), Local());
+    const std::pair<std::string, double> alternates[] = {
+        {faults.Url("status/403"), 0},     // never checked: checked now, refused
+        {faults.Url("status/410"), Now()}, // checked moments ago: left alone
+        {faults.Url("plain/file.bin"), 0}, // checked now, fine
+    };
+    for (const auto& [url, lastCheck] : alternates) {
+        TServerItem& alt = task.AltAdresses().Add();
+        alt.SetServer(url);
+        alt.SetEnabled(true);
+        alt.SetLastCheck(lastCheck);
+    }
+    task.SetOnlyChk(true);
+    EXPECT_EQ(host.Run(task), "Alternate URLs checking finished.") << host.Transcript();
+    auto enabled = [&](const std::string& path) {
+        for (int i = 0; i < task.AltAdresses().Count(); ++i)
+            if (task.AltAdresses().Items(i).Server().ends_with(path))
+                return task.AltAdresses().Items(i).Enabled();
+        ADD_FAILURE() << path << " is gone";
+        return false;
+    };
+    EXPECT_FALSE(enabled("/status/403"));
+    EXPECT_TRUE(enabled("/status/410"));
+    EXPECT_TRUE(enabled("/plain/file.bin"));
+    EXPECT_FALSE(host.Saw("Checking http://127.0.0.1/status/410"));
+}
+
+TEST_F(AlternatesTest, StartAddressOutsideTheListUsesTheTasksOwnUrl) {
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+    TOptions& task = host.AddDownload(nginx.Url("file.bin"), Local());
+    task.SetSize(200000);
+    task.SetStartAddress("http://elsewhere.example/file.bin");
+    EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
+    EXPECT_TRUE(host.Saw("1/3 Downloading http://127.0.0.1/file.bin"));
+    EXPECT_TRUE(host.finished.back()->StartAddress().empty()) << "a one-run request";
 }
 
 TEST_F(AlternatesTest, PerHostLimitHoldsBackTheThirdWorker) {
