@@ -1,0 +1,188 @@
+#include "mainwindow/TLogoAppForm.h"
+
+#include "mainwindow/TaskListView.h"
+#include "model/DateTime.h"
+#include "tools/RepairZipCommand.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace karvelo {
+namespace {
+
+constexpr int kDispatchInterval = 30000;
+
+// A page of the page control holding one widget that fills it.
+QWidget* Page(const QString& name, QWidget* content) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (content)
+        layout->addWidget(content);
+    return page;
+}
+
+} // namespace
+
+TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
+                           const std::vector<std::string>& parameters, QWidget* parent)
+    : QMainWindow(parent), programFolder_(std::move(programFolder)), prompter_(prompter),
+      store_(programFolder_, prompter_), mirrors_(programFolder_),
+      clock_([] { return karvelo::Now(); }) {
+    setObjectName("LogoAppForm");
+    setWindowTitle("Karvelo");
+    BuildPages();
+    BuildActions();
+    BuildTray();
+    timerThreads_ = new QTimer(this);
+    timerThreads_->setObjectName("TimerThreads");
+    timerThreads_->setInterval(kDispatchInterval);
+    connect(timerThreads_, &QTimer::timeout, this, &TLogoAppForm::ChkThreadsExecute);
+    FormCreate(parameters);
+    EnableCommands();
+    timerThreads_->start();
+}
+
+TLogoAppForm::~TLogoAppForm() {
+    FormDestroy();
+}
+
+void TLogoAppForm::BuildPages() {
+    listRunning_ = new TaskListView("ListRunning");
+    listFinished_ = new TaskListView("ListFinished");
+    pageControl_ = new QTabWidget;
+    pageControl_->setObjectName("PageControl");
+    pageControl_->addTab(Page("TabRunning", listRunning_), tr("Running"));
+    pageControl_->addTab(Page("TabFinished", listFinished_), tr("Finished"));
+    pageControl_->addTab(Page("TabFavourites", nullptr), tr("Favorites"));
+    pageControl_->addTab(Page("TabLocal", nullptr), tr("Local"));
+    setCentralWidget(pageControl_);
+
+    statusText_ = new QLabel;
+    statusText_->setObjectName("StatusText");
+    statusBar()->setObjectName("StatusBar");
+    statusBar()->addWidget(statusText_, 1);
+    connect(listRunning_, &QTreeWidget::itemSelectionChanged, this, &TLogoAppForm::EnableCommands);
+}
+
+void TLogoAppForm::BuildActions() {
+    const auto action = [this](QMenu* menu, const char* name, const QString& caption,
+                               void (TLogoAppForm::*handler)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName("MenuFile");
+    QAction* exit = file->addAction(tr("E&xit"));
+    exit->setObjectName("FileExit");
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* download = menuBar()->addMenu(tr("&Download"));
+    download->setObjectName("MenuDownload");
+    downlPlay_ = action(download, "DownlPlay", tr("&Run"), &TLogoAppForm::DownlPlayExecute);
+    downlPause_ = action(download, "DownlPause", tr("&Stop"), &TLogoAppForm::DownlPauseExecute);
+    downlDisable_ =
+        action(download, "DownlDisable", tr("Disa&ble/Enable"), &TLogoAppForm::DownlDisableExecute);
+
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+    tools->setObjectName("MenuTools");
+    QAction* repair = tools->addAction(tr("&Repair ZIP..."));
+    repair->setObjectName("ToolsRepairZip");
+    connect(repair, &QAction::triggered, this, [this] { RepairZipCommand(prompter_, this); });
+}
+
+void TLogoAppForm::BuildTray() {
+    trayIcon_ = new QSystemTrayIcon(windowIcon(), this);
+    trayIcon_->setObjectName("TrayIcon");
+    trayIcon_->setToolTip("Karvelo");
+    auto* menu = new QMenu(this);
+    menu->setObjectName("TrayMenu");
+    showWindowAction_ = menu->addAction(tr("Show Window"));
+    showWindowAction_->setObjectName("TrayShowWindow");
+    connect(showWindowAction_, &QAction::triggered, this, &TLogoAppForm::ShowFromTray);
+    QAction* exit = menu->addAction(tr("Exit"));
+    exit->setObjectName("TrayExit");
+    connect(exit, &QAction::triggered, this, [this] {
+        trayIcon_->hide();
+        close();
+    });
+    trayIcon_->setContextMenu(menu);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    ShowFromTray();
+            });
+}
+
+// Run, Stop and Disable/Enable need a selected Running row.
+void TLogoAppForm::EnableCommands() {
+    const bool selected = !listRunning_->SelectedRows().empty();
+    for (QAction* a : {downlPlay_, downlPause_, downlDisable_})
+        a->setEnabled(selected);
+    const TOptions* task =
+        selected ? listRunning_->TaskAt(listRunning_->SelectedRows().front()) : nullptr;
+    const bool transfer = task && (task->TaskType() == TTaskType::tskDownload ||
+                                   task->TaskType() == TTaskType::tskUpload);
+    statusText_->setText(transfer ? QString::fromStdString(task->WebAddress()) : QString());
+}
+
+void TLogoAppForm::ShowAtStart() {
+    if (launch_.trayStart) {
+        trayIcon_->show();
+        return;
+    }
+    if (header_.windowState == 2)
+        showMaximized();
+    else
+        show();
+    activateWindow();
+}
+
+std::string TLogoAppForm::OnInstanceMessage(const std::string& /*message*/) {
+    ShowFromTray();
+    raise();
+    activateWindow();
+    return "shown";
+}
+
+void TLogoAppForm::SendToTray() {
+    if (!threads_.empty()) {
+        showMinimized();
+        return;
+    }
+    showWindowAction_->setVisible(true);
+    hide();
+    trayIcon_->show();
+}
+
+void TLogoAppForm::ShowFromTray() {
+    trayIcon_->hide();
+    showWindowAction_->setVisible(false);
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+}
+
+void TLogoAppForm::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery()) {
+        event->accept();
+        emit closed();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace karvelo

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "engine/WebThread.h"
+#include "engine/WorkerHost.h"
+#include "mainwindow/LaunchParameters.h"
+#include "mainwindow/MirrorList.h"
+#include "mainwindow/TaskStore.h"
+#include "model/QueueItem.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
+
+namespace karvelo {
+
+class TaskListView;
+
+// The main window: owns the settings record and every task record, shows
+// the task lists, queues tasks and hands them to worker threads, and is the
+// host those workers report to.
+class TLogoAppForm : public QMainWindow, public WorkerHost {
+    Q_OBJECT
+public:
+    using Clock = std::function<TDateTime()>;
+
+    // Reads the store files of the program folder and the command line; the
+    // window is shown (or goes to the tray) by ShowAtStart.
+    TLogoAppForm(std::string programFolder, Prompter& prompter,
+                 const std::vector<std::string>& parameters, QWidget* parent = nullptr);
+    // Stops the workers and writes the settings and the lists.
+    ~TLogoAppForm() override;
+
+    void ShowAtStart();
+    // The answer to a message from a second start: show the window.
+    std::string OnInstanceMessage(const std::string& message);
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+    TOptions& GlobalSettings() { return *settings_; }
+    TaskListView& ListRunning() const { return *listRunning_; }
+    TaskListView& ListFinished() const { return *listFinished_; }
+    const LaunchParameters& Launch() const { return launch_; }
+    bool TrayStart() const { return launch_.trayStart; }
+    int ThreadCount() const { return static_cast<int>(threads_.size()); }
+    int QueueCount() const { return static_cast<int>(queue_.size()); }
+    bool TasksActive() const { return !threads_.empty() || !queue_.empty(); }
+    bool UserStopped() const { return userStopped_; }
+    QTimer& TimerThreads() const { return *timerThreads_; }
+
+    // Commands on the selected Running rows.
+    void DownlPlayExecute();
+    void DownlPauseExecute();
+    void DownlDisableExecute();
+
+    // Queue and dispatch.
+    void StartTask(int row);
+    void StopTask(int row);
+    void ChkThreadsExecute();
+    void DrawTaskRow(TaskListView& list, int row);
+    int PendingRowCount() const;
+
+    // WorkerHost; every call runs on the GUI thread.
+    void Synchronize(const std::function<void()>& step) override;
+    const TOptions& Settings() const override { return *settings_; }
+    int ConnectionsTo(const std::string& host, const TWebThread& self) const override;
+    bool InRunningList(const TOptions& task) const override;
+    void MoveToFinished(TOptions& task) override;
+    void StatusChanged(const TOptions& task) override;
+    void ProgressChanged(const TOptions& task, int percent) override;
+    void SetStateImage(const TOptions& task, int image) override;
+    void RestartDispatchTimer(int ms) override;
+
+signals:
+    // Closing was allowed: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the window.
+    void BuildPages();
+    void BuildActions();
+    void BuildTray();
+    void EnableCommands();
+
+    // Start-up and shut-down.
+    void FormCreate(const std::vector<std::string>& parameters);
+    void LoadLists();
+    void LoadList(TaskListView& list, const std::string& base);
+    bool FormCloseQuery();
+    void FormDestroy();
+    void SendToTray();
+    void ShowFromTray();
+    void SaveSettings();
+    void SaveRunningList();
+    void SaveFinishedList();
+    void SaveFavourites();
+
+    // Threads.
+    TWebThread* ObtainThread();
+    TWebThread* FindTaskThread(const TOptions& task) const;
+    bool HasQueueItem(const TOptions& task) const;
+    void StopThread(TWebThread* thread, bool fixState);
+    void EndThread(TWebThread& thread);
+    void StopAllThreads();
+    void FinishCheck(bool thereWasWork);
+    void ReduceThreads();
+    void StartQueued();
+    void MarkQueuedWaiting();
+    void Redraw(const TOptions* task);
+    void LockList();
+    // Releases ListLock and makes the moves to Finished that waited for it.
+    void UnlockList();
+    void MoveRowToFinished(TOptions* task);
+
+    TDateTime Now() const { return clock_(); }
+
+    std::string programFolder_;
+    Prompter& prompter_;
+    TaskStore store_;
+    MirrorList mirrors_;
+    Clock clock_;
+    LaunchParameters launch_;
+
+    std::unique_ptr<TOptions> settings_;
+    SettingsHeader header_;
+    std::vector<FavouriteGroup> favourites_;
+    std::vector<std::unique_ptr<TWebThread>> threads_;
+    std::vector<TQueueItem> queue_;
+    // Tasks that completed while ListLock was taken.
+    std::vector<TOptions*> pendingFinished_;
+
+    // Busy flags of the GUI thread (contenders re-enter through the event loop).
+    bool listLock_ = false;
+    bool threadListLock_ = false;
+    bool dispatchLock_ = false;
+    bool stopLock_ = false;
+    bool userStopped_ = false;
+    bool startingUp_ = false;
+    bool forceClose_ = false;
+    bool destroying_ = false;
+
+    QElapsedTimer createdAt_;
+    QTabWidget* pageControl_ = nullptr;
+    TaskListView* listRunning_ = nullptr;
+    TaskListView* listFinished_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QTimer* timerThreads_ = nullptr;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    QAction* showWindowAction_ = nullptr;
+    QAction* downlPlay_ = nullptr;
+    QAction* downlPause_ = nullptr;
+    QAction* downlDisable_ = nullptr;
+};
+
+} // namespace karvelo

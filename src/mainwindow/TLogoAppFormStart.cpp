@@ -1,0 +1,136 @@
+// Start-up, closing and shut-down of the main window, and its store files.
+#include "engine/ProcessWide.h"
+#include "mainwindow/FirstRunSettings.h"
+#include "mainwindow/GuiWait.h"
+#include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskListView.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+namespace karvelo {
+namespace {
+
+// Whether the nearest existing folder of path can be entered.
+bool FolderUsable(const std::string& path) {
+    if (path.empty() || path.front() != '/')
+        return false;
+    std::error_code ec;
+    std::filesystem::path folder(path);
+    while (!std::filesystem::is_directory(folder, ec) && folder.has_relative_path())
+        folder = folder.parent_path();
+    return ::access(folder.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
+    createdAt_.start();
+    startingUp_ = true;
+    settings_ = std::make_unique<TOptions>();
+
+    mirrors_.Load();
+    if (!store_.LoadSettings(*settings_, header_))
+        ApplyFirstRunSettings(*settings_);
+    Globals().RecycledDel = settings_->RecycledDel();
+    Globals().UseConnection = settings_->UseConnection();
+    Globals().RetryConnect = settings_->RetryConnect();
+
+    if (settings_->FontSize() < 5)
+        settings_->SetFontSize(10);
+    settings_->SetLastStart(0);
+    // Finish actions never carry over to a new run.
+    settings_->SetTurnOffPC(false);
+    settings_->SetExitProgram(false);
+    settings_->SetCloseConnection(false);
+
+    LoadLists();
+
+    if (!FolderUsable(settings_->WorkDir()))
+        settings_->SetWorkDir(
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+    pageControl_->setCurrentIndex(0);
+
+    // The start-up decisions are taken now; tasks started from here on go
+    // to the queue at once.
+    startingUp_ = false;
+
+    launch_ = ParseLaunchParameters(parameters);
+    const auto tasks = listRunning_->Tasks();
+    if (std::any_of(tasks.begin(), tasks.end(),
+                    [](const TOptions* t) { return t->State() == TStanURL::stRunning; }))
+        launch_.trayStart = false;
+}
+
+void TLogoAppForm::LoadLists() {
+    LoadList(*listFinished_, TaskStore::kFinished);
+    favourites_ = store_.LoadFavourites();
+    LoadList(*listRunning_, TaskStore::kRunning);
+}
+
+void TLogoAppForm::LoadList(TaskListView& list, const std::string& base) {
+    for (auto& task : store_.LoadTaskList(base))
+        DrawTaskRow(list, list.AddTask(std::move(task)));
+    list.SortBy(0, true);
+    list.SelectRow(0);
+}
+
+bool TLogoAppForm::FormCloseQuery() {
+    bool allow = true;
+    if (forceClose_) {
+        allow = true;
+    } else if (TasksActive()) {
+        allow =
+            prompter_.Message({"There are running tasks. Do you really want to quit?",
+                               "Exit Karvelo?", MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                               MsgButton::Cancel, MsgIcon::Question}) == MsgButton::Yes;
+    } else if (isHidden()) {
+        allow = true;
+    } else {
+        allow = false;
+        SendToTray();
+    }
+    forceClose_ = false;
+    return allow;
+}
+
+void TLogoAppForm::FormDestroy() {
+    destroying_ = true;
+    timerThreads_->stop();
+    header_.windowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    SaveSettings();
+    WaitProcessingEvents([this] { return !threadListLock_; });
+    threadListLock_ = true;
+    StopAllThreads();
+    queue_.clear();
+    threadListLock_ = false;
+    SaveRunningList();
+    SaveFinishedList();
+    SaveFavourites();
+}
+
+void TLogoAppForm::SaveSettings() {
+    if (settings_)
+        store_.SaveSettings(*settings_, header_);
+}
+
+void TLogoAppForm::SaveRunningList() {
+    store_.SaveTaskList(TaskStore::kRunning, listRunning_->Tasks(), true);
+}
+
+void TLogoAppForm::SaveFinishedList() {
+    store_.SaveTaskList(TaskStore::kFinished, listFinished_->Tasks(), false);
+}
+
+void TLogoAppForm::SaveFavourites() {
+    std::vector<const FavouriteGroup*> groups;
+    for (const FavouriteGroup& group : favourites_)
+        groups.push_back(&group);
+    store_.SaveFavourites(groups);
+}
+
+} // namespace karvelo

@@ -1,0 +1,141 @@
+#include "mainwindow/TaskListView.h"
+
+#include <QCollator>
+#include <QHeaderView>
+#include <algorithm>
+
+namespace karvelo {
+namespace {
+
+constexpr int kStateRole = Qt::UserRole + 1;
+constexpr int kRowImageRole = Qt::UserRole + 2;
+
+// The integer before the last "%" of a progress text; -1 when it is none.
+int ProgressValue(const QString& text) {
+    bool ok = false;
+    const int value = text.left(text.lastIndexOf('%')).toInt(&ok);
+    return ok ? value : -1;
+}
+
+// A row of a task list; it owns the task record and orders rows by the
+// list's sort column.
+class TaskItem : public QTreeWidgetItem {
+public:
+    explicit TaskItem(std::unique_ptr<TOptions> task) : task_(std::move(task)) {}
+    TOptions* Task() const { return task_.get(); }
+    std::unique_ptr<TOptions> Release() { return std::move(task_); }
+
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget()->sortColumn();
+        const auto& that = static_cast<const TaskItem&>(other);
+        switch (column) {
+        case 1:
+            return ProgressValue(text(1)) < ProgressValue(other.text(1));
+        case 2:
+            return task_->Size() < that.task_->Size();
+        default:
+            return QCollator().compare(text(column), other.text(column)) < 0;
+        }
+    }
+
+private:
+    std::unique_ptr<TOptions> task_;
+};
+
+TaskItem* ItemOf(QTreeWidgetItem* item) {
+    return static_cast<TaskItem*>(item);
+}
+
+} // namespace
+
+TaskListView::TaskListView(const QString& objectName, QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(objectName);
+    setColumnCount(6);
+    setHeaderLabels({tr("Name"), tr("Progress"), tr("Size"), tr("Web location"),
+                     tr("Location on disk"), tr("Comment")});
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    connect(header(), &QHeaderView::sectionClicked, this, &TaskListView::HeaderClicked);
+}
+
+int TaskListView::AddTask(std::unique_ptr<TOptions> task) {
+    addTopLevelItem(new TaskItem(std::move(task)));
+    return topLevelItemCount() - 1;
+}
+
+std::unique_ptr<TOptions> TaskListView::TakeTask(int row) {
+    std::unique_ptr<QTreeWidgetItem> item(takeTopLevelItem(row));
+    return item ? ItemOf(item.get())->Release() : nullptr;
+}
+
+TOptions* TaskListView::TaskAt(int row) const {
+    QTreeWidgetItem* item = topLevelItem(row);
+    return item ? ItemOf(item)->Task() : nullptr;
+}
+
+int TaskListView::RowOf(const TOptions* task) const {
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        if (ItemOf(topLevelItem(row))->Task() == task)
+            return row;
+    return -1;
+}
+
+std::vector<TOptions*> TaskListView::Tasks() const {
+    std::vector<TOptions*> tasks;
+    tasks.reserve(topLevelItemCount());
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        tasks.push_back(TaskAt(row));
+    return tasks;
+}
+
+std::vector<int> TaskListView::SelectedRows() const {
+    std::vector<int> rows;
+    for (QTreeWidgetItem* item : selectedItems())
+        rows.push_back(indexOfTopLevelItem(item));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TaskListView::SelectRow(int row) {
+    clearSelection();
+    if (QTreeWidgetItem* item = topLevelItem(std::clamp(row, 0, topLevelItemCount() - 1))) {
+        item->setSelected(true);
+        setCurrentItem(item);
+    }
+}
+
+void TaskListView::SetRowTexts(int row, const std::array<std::string, 6>& texts) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    for (int column = 0; column < 6; ++column)
+        item->setText(column, QString::fromStdString(texts[column]));
+}
+
+void TaskListView::SetRowImages(int row, int rowImage, int stateImage) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    item->setData(0, kRowImageRole, rowImage);
+    item->setData(0, kStateRole, stateImage);
+}
+
+int TaskListView::StateImageAt(int row) const {
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item && item->data(0, kStateRole).isValid() ? item->data(0, kStateRole).toInt() : -1;
+}
+
+void TaskListView::SortBy(int column, bool ascending) {
+    sortTag_ = column | (ascending ? kAscending : 0);
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    header()->setSortIndicator(column, order);
+    sortItems(column, order);
+}
+
+void TaskListView::HeaderClicked(int column) {
+    const bool same = (sortTag_ & ~kAscending) == column;
+    SortBy(column, !(same && (sortTag_ & kAscending)));
+}
+
+} // namespace karvelo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/Options.h"
+
+#include <QTreeWidget>
+#include <memory>
+#include <vector>
+
+namespace karvelo {
+
+// A task list of the main window: a report view with the six task columns
+// and multiple row selection, each row owning its task record.
+class TaskListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    // The sort state, as the list's tag: the column in the low bits, 0x400
+    // for ascending.
+    static constexpr int kAscending = 0x400;
+
+    TaskListView(const QString& objectName, QWidget* parent = nullptr);
+
+    // Appends a row for the task and returns its index.
+    int AddTask(std::unique_ptr<TOptions> task);
+    // Removes a row and hands back its record.
+    std::unique_ptr<TOptions> TakeTask(int row);
+    TOptions* TaskAt(int row) const;
+    int RowOf(const TOptions* task) const; // -1 when the task has no row
+    int RowCount() const { return topLevelItemCount(); }
+    std::vector<TOptions*> Tasks() const;
+    std::vector<int> SelectedRows() const;
+    void SelectRow(int row);
+
+    // Fills the row's texts and images.
+    void SetRowTexts(int row, const std::array<std::string, 6>& texts);
+    void SetRowImages(int row, int rowImage, int stateImage);
+    int StateImageAt(int row) const;
+
+    int SortTag() const { return sortTag_; }
+    // Sorts by the column (ascending or not) and remembers it.
+    void SortBy(int column, bool ascending);
+
+private:
+    void HeaderClicked(int column);
+
+    int sortTag_ = kAscending;
+};
+
+} // namespace karvelo

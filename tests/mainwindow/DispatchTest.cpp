@@ -1,0 +1,162 @@
+#include "WindowFixture.h"
+#include "mainwindow/TaskRow.h"
+
+#include <QTimer>
+
+namespace karvelo::test {
+namespace {
+
+class Dispatch : public WindowFixture {
+protected:
+    // n tasks named t0, t1, ... in the Running list, the window open.
+    void OpenWith(int n) {
+        std::vector<std::unique_ptr<TOptions>> tasks;
+        std::vector<TOptions*> raw;
+        for (int i = 0; i < n; ++i) {
+            tasks.push_back(Download("t" + std::to_string(i)));
+            raw.push_back(tasks.back().get());
+        }
+        WriteRunning(raw);
+        Open();
+    }
+    int RowsWithState(int image) {
+        int count = 0;
+        for (int row = 0; row < window->ListRunning().RowCount(); ++row)
+            count += window->ListRunning().StateImageAt(row) == image ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(Dispatch, TwoConnectionsRunTwoOfFiveTasksAndTheRestWait) {
+    OpenWith(5);
+    window->GlobalSettings().SetMaxConnections(2);
+    SelectAll();
+    window->DownlPlayExecute();
+    EXPECT_EQ(window->ThreadCount(), 2);
+    EXPECT_EQ(window->QueueCount(), 3);
+    EXPECT_TRUE(WaitFor([&] { return RowsWithState(kStateRunning) == 2; }));
+    EXPECT_EQ(CountState(TStanURL::stWaiting), 3);
+    EXPECT_EQ(RowsWithState(kStateWaiting), 3);
+    EXPECT_TRUE(window->TimerThreads().isActive());
+
+    // A thread that ends leaves its slot to the next queued task.
+    window->ListRunning().clearSelection();
+    for (int row = 0; row < 5; ++row)
+        if (Task(row).State() == TStanURL::stRunning) {
+            window->StopTask(row);
+            break;
+        }
+    window->ChkThreadsExecute();
+    EXPECT_EQ(window->ThreadCount(), 2);
+    EXPECT_EQ(window->QueueCount(), 2);
+}
+
+TEST_F(Dispatch, LoweringTheLimitRequeuesTheLowestPriorities) {
+    OpenWith(3);
+    window->GlobalSettings().SetMaxConnections(3);
+    const TThreadPriority priorities[] = {TThreadPriority::tpHigher, TThreadPriority::tpLowest,
+                                          TThreadPriority::tpLower};
+    for (int row = 0; row < 3; ++row)
+        Task(row).SetPriority(priorities[row]);
+    SelectAll();
+    window->DownlPlayExecute();
+    ASSERT_EQ(window->ThreadCount(), 3);
+    ASSERT_TRUE(WaitFor([&] { return CountState(TStanURL::stRunning) == 3; }));
+
+    window->GlobalSettings().SetMaxConnections(1);
+    window->ChkThreadsExecute();
+    EXPECT_EQ(window->ThreadCount(), 1);
+    EXPECT_EQ(window->QueueCount(), 2);
+    for (int row = 0; row < 3; ++row) {
+        const bool kept = Task(row).Priority() == TThreadPriority::tpHigher;
+        EXPECT_EQ(Task(row).State(), kept ? TStanURL::stRunning : TStanURL::stWaiting) << row;
+        if (!kept) {
+            EXPECT_EQ(Task(row).Status(), "Waiting");
+        }
+    }
+}
+
+TEST_F(Dispatch, ALowTaskIsHandedTheOnlyThreadFirst) {
+    OpenWith(2);
+    window->GlobalSettings().SetMaxConnections(1);
+    Task(0).SetPriority(TThreadPriority::tpHigher);
+    Task(1).SetPriority(TThreadPriority::tpLowest);
+    SelectAll();
+    window->DownlPlayExecute();
+    ASSERT_EQ(window->ThreadCount(), 1);
+    EXPECT_TRUE(WaitFor([&] { return Task(1).State() == TStanURL::stRunning; }));
+    EXPECT_EQ(Task(0).State(), TStanURL::stWaiting);
+}
+
+TEST_F(Dispatch, RunLeavesDisabledAndRunningTasksAloneAndReportsInvalidOnes) {
+    OpenWith(2);
+    Task(0).SetEnabled(false);
+    auto upload = std::make_unique<TOptions>();
+    upload->SetTaskType(TTaskType::tskUpload);
+    upload->SetWebAddress("ftp://127.0.0.1/up.bin");
+    upload->SetSaveToFile((home / "no such file").string());
+    upload->SetEnabled(true);
+    const int uploadRow = window->ListRunning().AddTask(std::move(upload));
+    window->DrawTaskRow(window->ListRunning(), uploadRow);
+    EXPECT_EQ(window->ListRunning().StateImageAt(uploadRow), kStateInvalid);
+
+    SelectAll();
+    window->DownlPlayExecute();
+    EXPECT_EQ(window->ThreadCount(), 1);
+    EXPECT_EQ(Task(0).State(), TStanURL::stReady);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "Invalid properties");
+    EXPECT_EQ(prompter.messages[0].text,
+              "Some properties for task no such file are not correct.\r\n"
+              "Please set them by pressing Alt-Enter.");
+
+    window->DownlPlayExecute(); // a task handed to a thread is not queued again
+    EXPECT_EQ(window->ThreadCount(), 1);
+    EXPECT_EQ(window->QueueCount(), 0);
+}
+
+TEST_F(Dispatch, StopSetsUserStoppedSoTheFinishCheckDoesNotRun) {
+    OpenWith(1);
+    SelectAll();
+    window->DownlPlayExecute();
+    ASSERT_EQ(window->ThreadCount(), 1);
+    window->DownlPauseExecute();
+    EXPECT_TRUE(window->UserStopped());
+    EXPECT_FALSE(window->TasksActive());
+    EXPECT_EQ(Task(0).State(), TStanURL::stReady);
+    EXPECT_EQ(window->GlobalSettings().LastStart(), 0);
+}
+
+TEST_F(Dispatch, ARunningTaskIsStoredAsReady) {
+    OpenWith(1);
+    SelectAll();
+    window->DownlPlayExecute();
+    ASSERT_TRUE(WaitFor([&] { return Task(0).State() == TStanURL::stRunning; }));
+    window.reset(); // stops the worker and writes the lists
+
+    Open();
+    ASSERT_EQ(window->ListRunning().RowCount(), 1);
+    EXPECT_EQ(Task(0).State(), TStanURL::stReady);
+    EXPECT_EQ(window->ThreadCount(), 0);
+}
+
+TEST_F(Dispatch, ClosingWithRunningTasksAsksAndNoKeepsTheProgramOpen) {
+    OpenWith(1);
+    SelectAll();
+    window->DownlPlayExecute();
+    prompter.answers.push_back(MsgButton::No);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "There are running tasks. Do you really want to quit?");
+    EXPECT_EQ(prompter.messages[0].title, "Exit Karvelo?");
+    EXPECT_EQ(window->ThreadCount(), 1);
+
+    window->DownlPauseExecute();
+    window->show();
+    EXPECT_FALSE(window->close()); // nothing runs: the window goes to the tray
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_TRUE(window->close());
+}
+
+} // namespace
+} // namespace karvelo::test

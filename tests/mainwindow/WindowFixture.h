@@ -1,0 +1,91 @@
+#pragma once
+
+#include "mainwindow/FirstRunSettings.h"
+#include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskListView.h"
+#include "mainwindow/TaskStore.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace karvelo::test {
+
+// A program folder with a Running list, and the real main window on it.
+class WindowFixture : public ::testing::Test {
+protected:
+    TempDir home;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TLogoAppForm> window;
+
+    // A server that takes connections and never answers, so that workers
+    // downloading from it keep running until they are stopped.
+    int silentPeer = -1;
+    int silentPort = 0;
+
+    WindowFixture() {
+        ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        silentPeer = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(silentPeer, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(silentPeer, 64);
+        ::getsockname(silentPeer, reinterpret_cast<sockaddr*>(&address), &length);
+        silentPort = ntohs(address.sin_port);
+    }
+    ~WindowFixture() override {
+        window.reset();
+        ::close(silentPeer);
+    }
+
+    // A download task from the silent server.
+    std::unique_ptr<TOptions> Download(const std::string& name) const {
+        auto task = std::make_unique<TOptions>();
+        ApplyFirstRunSettings(*task);
+        task->SetTaskType(TTaskType::tskDownload);
+        task->SetWebAddress("http://127.0.0.1:" + std::to_string(silentPort) + "/" + name);
+        task->SetSaveToFile((home / name).string());
+        task->SetEnabled(true);
+        return task;
+    }
+
+    void WriteRunning(const std::vector<TOptions*>& tasks) {
+        TaskStore(home.path().string() + "/", prompter)
+            .SaveTaskList(TaskStore::kRunning, tasks, true);
+    }
+
+    void Open(const std::vector<std::string>& parameters = {}) {
+        window = std::make_unique<TLogoAppForm>(home.path().string() + "/", prompter, parameters);
+    }
+
+    // Processes events until done() holds (at most 10 s).
+    static bool WaitFor(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    int CountState(TStanURL state) {
+        int count = 0;
+        for (int row = 0; row < window->ListRunning().RowCount(); ++row)
+            count += Task(row).State() == state ? 1 : 0;
+        return count;
+    }
+
+    void SelectAll() { window->ListRunning().selectAll(); }
+    TOptions& Task(int row) { return *window->ListRunning().TaskAt(row); }
+};
+
+} // namespace karvelo::test
