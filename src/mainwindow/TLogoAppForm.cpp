@@ -44,6 +44,7 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     BuildPages();
     BuildActions();
     BuildTray();
+    BuildTimers();
     timerThreads_ = new QTimer(this);
     timerThreads_->setObjectName("TimerThreads");
     timerThreads_->setInterval(kDispatchInterval);

@@ -60,6 +60,18 @@ public:
     void DownlPauseExecute();
     void DownlDisableExecute();
 
+    // Scheduler: the timers' handlers, also run by tests with a set clock.
+    void TimerOneMinTimer();
+    void AutostartDelayTimerTimer();
+    void Timer30sTimer();
+    void WorkTimeTimerTimer();
+    // When the row's task is due (401525: not due); may hold it back for the
+    // quiet hours.
+    TDateTime NextStartOf(int row, TDateTime now);
+    bool StartingUp() const { return startingUp_; }
+    QTimer& AutostartDelayTimer() const { return *autostartDelayTimer_; }
+    QString WorkTimeText() const;
+
     // Queue and dispatch.
     void StartTask(int row);
     void StopTask(int row);
@@ -104,6 +116,12 @@ private:
     void SaveRunningList();
     void SaveFinishedList();
     void SaveFavourites();
+
+    // Scheduler.
+    void BuildTimers();
+    void StartWorkTime();
+    void StopEveryTask();
+    std::string MaxWorkTimePart() const;
 
     // Threads.
     TWebThread* ObtainThread();
@@ -155,6 +173,12 @@ private:
     TaskListView* listFinished_ = nullptr;
     QLabel* statusText_ = nullptr;
     QTimer* timerThreads_ = nullptr;
+    QTimer* timerOneMin_ = nullptr;
+    QTimer* timer30s_ = nullptr;
+    QTimer* workTimeTimer_ = nullptr;
+    QTimer* autostartDelayTimer_ = nullptr;
+    QLabel* workTimeLabel_ = nullptr;
+    TDateTime workTime_ = 0;
     QSystemTrayIcon* trayIcon_ = nullptr;
     QAction* showWindowAction_ = nullptr;
     QAction* downlPlay_ = nullptr;

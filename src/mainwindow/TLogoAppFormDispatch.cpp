@@ -95,6 +95,8 @@ void TLogoAppForm::StartTask(int row) {
         queue_.push_back({&task, 0, 0, true});
         task.SetState(TStanURL::stWaiting);
     }
+    if (!timer30s_->isActive())
+        StartWorkTime();
     DrawTaskRow(*listRunning_, row);
 }
 

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -55,9 +56,15 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
     pageControl_->setCurrentIndex(0);
 
-    // The start-up decisions are taken now; tasks started from here on go
-    // to the queue at once.
-    startingUp_ = false;
+    // The first tick takes the start-up decisions: tasks due now wait for
+    // the end of the start-up delay.
+    const int delay = settings_->UseAutoStartDelay() && settings_->AutostartDelay() > 0
+                          ? static_cast<int>(std::llround(settings_->AutostartDelay() * 86400000.0))
+                          : 5000;
+    autostartDelayTimer_->setInterval(delay < 2000 ? 5000 : delay);
+    autostartDelayTimer_->start();
+    TimerOneMinTimer();
+    timerOneMin_->start();
 
     launch_ = ParseLaunchParameters(parameters);
     const auto tasks = listRunning_->Tasks();

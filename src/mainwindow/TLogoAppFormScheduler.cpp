@@ -1,0 +1,212 @@
+// The scheduler of the main window: the one-minute tick that starts tasks
+// when they are due, the end of the start-up delay, the work-time counter
+// and the maximum work time.
+#include "mainwindow/QuietHours.h"
+#include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskListView.h"
+#include "mainwindow/TaskRow.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <cmath>
+
+namespace karvelo {
+
+namespace {
+
+constexpr TDateTime kNotDue = 401525;
+constexpr TDateTime kOneMinute = 1.0 / 1440;
+constexpr TDateTime kThirtySeconds = 1.0 / 2880;
+
+// Milliseconds of a time value for a timer; -1 when it does not fit.
+int MillisecondsOf(TDateTime t) {
+    if (t < 0 || t >= 49.71026961805)
+        return -1;
+    return static_cast<int>(std::llround(t * 86400000.0));
+}
+
+// "H:MM" of a time of day (hours beyond a day counted on).
+std::string HoursAndMinutes(TDateTime t) {
+    const auto minutes = static_cast<long long>(std::floor(t * 1440 + 1e-7));
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", minutes / 60, minutes % 60);
+    return text;
+}
+
+} // namespace
+
+void TLogoAppForm::BuildTimers() {
+    timerOneMin_ = new QTimer(this);
+    timerOneMin_->setObjectName("TimerOneMin");
+    timerOneMin_->setInterval(60000);
+    connect(timerOneMin_, &QTimer::timeout, this, &TLogoAppForm::TimerOneMinTimer);
+
+    timer30s_ = new QTimer(this);
+    timer30s_->setObjectName("Timer30s");
+    timer30s_->setInterval(30000);
+    connect(timer30s_, &QTimer::timeout, this, &TLogoAppForm::Timer30sTimer);
+
+    workTimeTimer_ = new QTimer(this);
+    workTimeTimer_->setObjectName("WorkTimeTimer");
+    connect(workTimeTimer_, &QTimer::timeout, this, &TLogoAppForm::WorkTimeTimerTimer);
+
+    autostartDelayTimer_ = new QTimer(this);
+    autostartDelayTimer_->setObjectName("AutostartDelayTimer");
+    autostartDelayTimer_->setInterval(5000);
+    connect(autostartDelayTimer_, &QTimer::timeout, this, &TLogoAppForm::AutostartDelayTimerTimer);
+
+    workTimeLabel_ = new QLabel;
+    workTimeLabel_->setObjectName("WorkTimeLabel");
+    statusBar()->addPermanentWidget(workTimeLabel_);
+}
+
+std::string TLogoAppForm::MaxWorkTimePart() const {
+    return settings_->UseMaxWorkTime() ? HoursAndMinutes(settings_->MaxWorkTime()) : "--:--";
+}
+
+QString TLogoAppForm::WorkTimeText() const {
+    return workTimeLabel_->text();
+}
+
+TDateTime TLogoAppForm::NextStartOf(int row, TDateTime now) {
+    TOptions& task = *listRunning_->TaskAt(row);
+    if (!task.Enabled())
+        return kNotDue;
+    const bool quiet = InQuietHours(*settings_, task, now);
+    const bool waiting = task.State() == TStanURL::stWaiting;
+    // Held back by the quiet hours: due again when they end.
+    auto holdBack = [&] {
+        if (task.State() == TStanURL::stRunning || FindTaskThread(task))
+            StopTask(row);
+        task.SetState(TStanURL::stWaiting);
+        if (!waiting)
+            DrawTaskRow(*listRunning_, row);
+        return std::floor(now) + task.NotBetween2();
+    };
+    switch (task.Start()) {
+    case TStart::startNowAll:
+        if (startingUp_ && settings_->Start() != TStart::startPlay)
+            return now;
+        if (quiet && task.State() != TStanURL::stReady)
+            return holdBack();
+        return !waiting || quiet ? kNotDue : now;
+    case TStart::startAt:
+        if (quiet && task.State() != TStanURL::stReady)
+            return holdBack();
+        return !waiting || quiet ? task.StartTime() : now;
+    case TStart::startPlay:
+        if (quiet && task.State() == TStanURL::stRunning)
+            return holdBack();
+        return !quiet && waiting ? now : kNotDue;
+    }
+    return kNotDue;
+}
+
+void TLogoAppForm::TimerOneMinTimer() {
+    timerThreads_->stop();
+    LockList();
+    const TDateTime now = Now();
+    bool asked = false;
+    bool startOverdue = false;
+    for (int row = 0; row < listRunning_->RowCount(); ++row) {
+        TOptions& task = *listRunning_->TaskAt(row);
+        if (!task.Enabled())
+            continue;
+        if (InQuietHours(*settings_, task, now) && task.State() == TStanURL::stRunning) {
+            StopTask(row);
+            task.SetState(TStanURL::stWaiting);
+            DrawTaskRow(*listRunning_, row);
+            continue;
+        }
+        const TDateTime due = NextStartOf(row, now);
+        bool start = false;
+        if (due <= now && task.Start() == TStart::startAt && startingUp_) {
+            // A scheduled time passed while the program was not running.
+            switch (settings_->StartPrevious()) {
+            case TStartPrevious::spAuto:
+                start = true;
+                break;
+            case TStartPrevious::spDontRun:
+                break;
+            case TStartPrevious::spAsk:
+                if (!asked) {
+                    asked = true;
+                    startOverdue =
+                        prompter_.Message({"You have sheduled some tasks, but they wasn't "
+                                           "started.\r\nDo you wish to start them now?",
+                                           "Scheduled tasks",
+                                           MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                                           MsgButton::Cancel, MsgIcon::Question}) == MsgButton::Yes;
+                }
+                start = startOverdue;
+                break;
+            }
+        } else {
+            start = (now <= due && due <= now + kOneMinute) ||
+                    (now - kOneMinute <= due && due < now &&
+                     listRunning_->StateImageAt(row) == kStateScheduledLater);
+        }
+        if (start) {
+            task.SetStartAddress("");
+            task.SetOnlySearch(false);
+            StartTask(row);
+        }
+    }
+    UnlockList();
+    startingUp_ = false;
+    ChkThreadsExecute();
+    timerThreads_->start();
+}
+
+void TLogoAppForm::AutostartDelayTimerTimer() {
+    startingUp_ = false;
+    autostartDelayTimer_->stop();
+    for (int row = 0; row < listRunning_->RowCount(); ++row) {
+        TOptions& task = *listRunning_->TaskAt(row);
+        if (!task.Enabled() || !task.AutostartDelayed())
+            continue;
+        task.SetAutostartDelayed(false);
+        task.SetStartAddress("");
+        task.SetOnlySearch(false);
+        StartTask(row);
+    }
+    ChkThreadsExecute();
+}
+
+// Called by StartTask when the work-time counter is off.
+void TLogoAppForm::StartWorkTime() {
+    workTime_ = 0;
+    workTimeLabel_->setText(QString::fromStdString("0:00 / " + MaxWorkTimePart()));
+    timer30s_->start();
+    if (settings_->UseMaxWorkTime()) {
+        workTimeTimer_->setInterval(MillisecondsOf(settings_->MaxWorkTime()));
+        workTimeTimer_->start();
+    }
+}
+
+void TLogoAppForm::Timer30sTimer() {
+    if (TasksActive()) {
+        workTime_ += kThirtySeconds;
+        workTimeLabel_->setText(
+            QString::fromStdString(HoursAndMinutes(workTime_) + " / " + MaxWorkTimePart()));
+    } else {
+        timer30s_->stop();
+    }
+    if (settings_->UseMaxWorkTime() && workTime_ > settings_->MaxWorkTime())
+        StopEveryTask();
+}
+
+void TLogoAppForm::WorkTimeTimerTimer() {
+    workTimeTimer_->stop();
+    StopEveryTask();
+    workTimeLabel_->setText(QString::fromStdString(HoursAndMinutes(settings_->MaxWorkTime()) +
+                                                   " / " + MaxWorkTimePart()));
+}
+
+void TLogoAppForm::StopEveryTask() {
+    for (int row = 0; row < listRunning_->RowCount(); ++row)
+        StopTask(row);
+}
+
+} // namespace karvelo
