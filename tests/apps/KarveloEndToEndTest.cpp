@@ -1,0 +1,94 @@
+// The real karvelo program: started on a program folder whose Running list
+// holds three downloads marked to run at program start.
+#include "mainwindow/FirstRunSettings.h"
+#include "mainwindow/TaskStore.h"
+#include "support/NginxPeer.h"
+#include "support/PeerProcess.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace karvelo {
+namespace {
+namespace fs = std::filesystem;
+
+const std::string kProgram = KARVELO_BINARY_DIR "/src/apps/karvelo/karvelo";
+
+TEST(KarveloEndToEnd, TasksMarkedToRunAtStartDownloadAndMoveToFinished) {
+    test::TempDir home;
+    test::TempDir served;
+    const std::string names[] = {"one.bin", "two.bin", "three.bin"};
+    for (size_t i = 0; i < 3; ++i)
+        served.Write(names[i], std::string(150000 + 1000 * i, static_cast<char>('a' + i)));
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started());
+
+    const std::string folder = home.path().string() + "/";
+    test::ScriptedPrompter prompter;
+    TaskStore store(folder, prompter);
+    TOptions settings;
+    ApplyFirstRunSettings(settings);
+    settings.SetStart(TStart::startNowAll);
+    settings.SetDelayDownl(0);
+    settings.SetDelayConnect(0);
+    ASSERT_TRUE(store.SaveSettings(settings, {}));
+    TaskList tasks;
+    std::vector<TOptions*> rows;
+    for (const std::string& name : names) {
+        auto task = std::make_unique<TOptions>();
+        task->CopyFrom(&settings);
+        task->SetTaskType(TTaskType::tskDownload);
+        task->SetWebAddress(nginx.Url(name));
+        task->SetSaveToFile((home / "downloads" / name).string());
+        task->SetEnabled(true);
+        task->SetStart(TStart::startNowAll);
+        rows.push_back(task.get());
+        tasks.push_back(std::move(task));
+    }
+    ASSERT_TRUE(store.SaveTaskList(TaskStore::kRunning, rows, true));
+
+    fs::create_directories(home / "run");
+    const std::map<std::string, std::string> env = {{"KARVELO_HOME", folder},
+                                                    {"HOME", home.path().string()},
+                                                    {"XDG_CACHE_HOME", (home / "cache").string()},
+                                                    {"XDG_RUNTIME_DIR", (home / "run").string()},
+                                                    {"QT_QPA_PLATFORM", "offscreen"}};
+    test::PeerProcess program({kProgram}, env, (home / "karvelo.log").string());
+
+    // The downloads wait for the start-up delay, then run side by side.
+    TaskList finished;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < deadline) {
+        test::ScriptedPrompter quiet;
+        finished = TaskStore(folder, quiet).LoadTaskList(TaskStore::kFinished);
+        if (finished.size() == 3)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_EQ(finished.size(), 3u) << test::ReadFileBytes(home / "karvelo.log");
+    for (const auto& task : finished)
+        EXPECT_EQ(task->Status(), "Finished") << task->WebAddress();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(test::ReadFileBytes(home / "downloads" / names[i]) ==
+                    test::ReadFileBytes(served / names[i]))
+            << names[i];
+
+    // Still responsive: a second start is answered by the first and ends.
+    EXPECT_TRUE(program.Running());
+    test::PeerProcess second({kProgram}, env);
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ended = !second.Running();
+    }
+    EXPECT_TRUE(ended) << "the second start was answered";
+    EXPECT_TRUE(program.Running());
+}
+
+} // namespace
+} // namespace karvelo
