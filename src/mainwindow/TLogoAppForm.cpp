@@ -45,6 +45,7 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     BuildActions();
     BuildTray();
     BuildTimers();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SessionEnd(); });
     timerThreads_ = new QTimer(this);
     timerThreads_->setObjectName("TimerThreads");
     timerThreads_->setInterval(kDispatchInterval);

@@ -40,6 +40,9 @@ public:
     ~TLogoAppForm() override;
 
     void ShowAtStart();
+    // The desktop session ends: the lists are written and the program ends
+    // without questions.
+    void SessionEnd();
     // The answer to a message from a second start: show the window.
     std::string OnInstanceMessage(const std::string& message);
     void SetClock(Clock clock) { clock_ = std::move(clock); }

@@ -2,6 +2,7 @@
 // inside Synchronize, so all of them run on the GUI thread.
 #include "engine/UrlHelpers.h"
 #include "mainwindow/GuiWait.h"
+#include "mainwindow/RepeatTime.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
@@ -68,9 +69,19 @@ void TLogoAppForm::MoveRowToFinished(TOptions* task) {
 
     const auto selected = listRunning_->SelectedRows();
     const bool wasSelected = selected.size() == 1 && selected.front() == row;
-    listRunning_->TakeTask(row);
+    const bool search =
+        task->TaskType() == TTaskType::tskSearch || task->TaskType() == TTaskType::tskMP3Search;
+    const bool repeats = task->UseRepeatEvery() && search &&
+                         !(task->RetryNotFoundSearch() && task->AltAdresses().Count() > 0);
+    if (repeats) {
+        task->SetStart(TStart::startAt);
+        task->SetStartTime(NextRepeatTime(*task, Now()));
+        DrawTaskRow(*listRunning_, row);
+    } else {
+        listRunning_->TakeTask(row);
+    }
     if (wasSelected && listRunning_->RowCount() > 0)
-        listRunning_->SelectRow(row);
+        listRunning_->SelectRow(std::min(row, listRunning_->RowCount() - 1));
     SaveRunningList();
     SaveFinishedList();
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/GuiWait.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
+#include "net/Pinger.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -50,6 +51,8 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     settings_->SetCloseConnection(false);
 
     LoadLists();
+    // Pinging needs an ICMP socket; without one the engine reports it.
+    Globals().IcmpAvailable = Pinger().Available();
 
     if (!FolderUsable(settings_->WorkDir()))
         settings_->SetWorkDir(
@@ -123,6 +126,14 @@ void TLogoAppForm::FormDestroy() {
 void TLogoAppForm::SaveSettings() {
     if (settings_)
         store_.SaveSettings(*settings_, header_);
+}
+
+void TLogoAppForm::SessionEnd() {
+    SaveRunningList();
+    SaveFinishedList();
+    SaveFavourites();
+    forceClose_ = true;
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TLogoAppForm::SaveRunningList() {

@@ -1,5 +1,6 @@
 // The scheduler of the real window, driven by its handlers with a set clock.
 #include "mainwindow/QuietHours.h"
+#include "mainwindow/RepeatTime.h"
 #include "mainwindow/WindowFixture.h"
 #include "model/DateTime.h"
 
@@ -63,6 +64,39 @@ TEST(QuietHours, WindowsWithAndWithoutMidnight) {
     task.SetNot1Between(8 * kHour);
     task.SetNotBetween2(17 * kHour);
     EXPECT_TRUE(InQuietHours(settings, task, 46000 + 12 * kHour)) << "the task's own window";
+}
+
+TEST(RepeatTime, FirstTimeAfterNowOnTheGrid) {
+    TOptions task;
+    task.SetFirstStart(46082 + 14 * kHour); // 1 March, 14:00
+    task.SetRepeatEveryAt(3 * kHour);
+    task.SetRepeatEvery(1);
+    task.SetRepeatEveryUnit(TTimeUnit::tmDay);
+    const TDateTime finished = 46086 + 10 * kHour; // 5 March, 10:00
+    EXPECT_NEAR(NextRepeatTime(task, finished), 46087 + 3 * kHour, 1e-9) << "6 March, 03:00";
+
+    task.SetRepeatEveryUnit(TTimeUnit::tmHour);
+    task.SetRepeatEvery(6);
+    EXPECT_NEAR(NextRepeatTime(task, finished), 46086 + 14 * kHour, 1e-9);
+    task.SetRepeatEveryUnit(TTimeUnit::tmWeek);
+    task.SetRepeatEvery(1);
+    EXPECT_NEAR(NextRepeatTime(task, finished), 46089 + 3 * kHour, 1e-9);
+    task.SetRepeatEveryUnit(TTimeUnit::tmMonth);
+    task.SetStartTime(12345);
+    EXPECT_EQ(NextRepeatTime(task, finished), 12345) << "other units keep their time";
+}
+
+TEST_F(Scheduler, SessionEndWritesTheLists) {
+    auto task = Download("a.bin");
+    task->SetComment("before");
+    WriteRunning({task.get()});
+    Open();
+    Task(0).SetComment("changed this session");
+    window->SessionEnd();
+    const TaskList stored =
+        TaskStore(home.path().string() + "/", prompter).LoadTaskList(TaskStore::kRunning);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->Comment(), "changed this session");
 }
 
 TEST_F(Scheduler, AScheduledTaskStartsInTheMinuteBeforeItsTime) {

@@ -1,0 +1,34 @@
+#include "mainwindow/RepeatTime.h"
+
+#include <cmath>
+
+namespace karvelo {
+
+TDateTime NextRepeatTime(const TOptions& task, TDateTime now) {
+    double unitDays = 0;
+    switch (task.RepeatEveryUnit()) {
+    case TTimeUnit::tmHour:
+        unitDays = 1.0 / 24;
+        break;
+    case TTimeUnit::tmDay:
+        unitDays = 1;
+        break;
+    case TTimeUnit::tmWeek:
+        unitDays = 7;
+        break;
+    default:
+        return task.StartTime();
+    }
+    const double period = task.RepeatEvery() * unitDays;
+    if (period <= 0)
+        return task.StartTime();
+    double base = task.RepeatEveryUnit() == TTimeUnit::tmHour
+                      ? task.FirstStart() + period
+                      : std::floor(task.FirstStart()) + period +
+                            (task.RepeatEveryAt() - std::floor(task.RepeatEveryAt()));
+    if (base <= now)
+        base += period * (std::floor((now - base) / period) + 1);
+    return base;
+}
+
+} // namespace karvelo
