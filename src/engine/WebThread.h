@@ -36,6 +36,9 @@ public:
     void SetGOpcje(const TOptions& settings);
     void Setup(int n) { setupValue_ = n; }
     void SetQueueValues(int minSize, int maxSize, bool boss);
+    // How the run's copy of the task starts, which decides the row's state
+    // image when the run ends without finishing.
+    void SetWorkStart(TStart start) { workCopy_->SetStart(start); }
     // Starts Execute on the thread (RunState must be set to running first).
     void Start();
     // Asks the run to stop: aborts the HTTP client and the pingers; the FTP

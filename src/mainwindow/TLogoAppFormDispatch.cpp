@@ -251,6 +251,9 @@ void TLogoAppForm::StartQueued() {
         if (!thread)
             break;
         thread->SetOpcje(item.Opcje);
+        thread->SetWorkStart(settings_->StartPrevious() == TStartPrevious::spAuto
+                                 ? TStart::startNowAll
+                                 : TStart::startPlay);
         thread->SetGOpcje(*settings_);
         thread->SetQueueValues(item.MinSize, item.MaxSize, item.Boss);
         const auto entry = std::find_if(queue_.begin(), queue_.end(),

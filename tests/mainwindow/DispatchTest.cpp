@@ -158,5 +158,25 @@ TEST_F(Dispatch, ClosingWithRunningTasksAsksAndNoKeepsTheProgramOpen) {
     EXPECT_TRUE(window->close());
 }
 
+TEST_F(Dispatch, AFailedRunMarksItsRowByTheStartPreviousSetting) {
+    for (const auto& [previous, image] : {std::pair{TStartPrevious::spAuto, kStateRunsAtStart},
+                                          std::pair{TStartPrevious::spDontRun, kStateNone}}) {
+        auto task = Download("refused.bin");
+        task->SetWebAddress("http://127.0.0.1:1/refused.bin"); // nothing listens there
+        task->SetRetryConnect(0);
+        task->SetDelayConnect(0);
+        task->SetRetryDownl(0);
+        WriteRunning({task.get()});
+        Open();
+        window->GlobalSettings().SetStartPrevious(previous);
+        window->StartTask(0);
+        window->ChkThreadsExecute();
+        ASSERT_TRUE(WaitFor([&] { return !Task(0).Status().empty() && Task(0).Error(); }));
+        ASSERT_TRUE(WaitFor([&] { return window->ListRunning().StateImageAt(0) == image; }))
+            << Task(0).Status();
+        window.reset();
+    }
+}
+
 } // namespace
 } // namespace karvelo::test
