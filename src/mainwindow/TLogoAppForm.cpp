@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -98,11 +99,37 @@ void TLogoAppForm::BuildActions() {
     downlDisable_ =
         action(download, "DownlDisable", tr("Disa&ble/Enable"), &TLogoAppForm::DownlDisableExecute);
 
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName("MenuEdit");
+    action(edit, "EditCopy1", tr("Copy URL"), &TLogoAppForm::EditCopy1Execute);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName("MenuView");
+    action(view, "BtnFinSort", tr("Sort by finish time"), &TLogoAppForm::BtnFinSortClick);
+
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName("MenuTools");
     QAction* repair = tools->addAction(tr("&Repair ZIP..."));
     repair->setObjectName("ToolsRepairZip");
     connect(repair, &QAction::triggered, this, [this] { RepairZipCommand(prompter_, this); });
+}
+
+// The selected transfer of the current list: its full address with user,
+// password and port when passwords may be shown, else its address.
+void TLogoAppForm::EditCopy1Execute() {
+    TaskListView& list = pageControl_->currentIndex() == 1 ? *listFinished_ : *listRunning_;
+    const auto rows = list.SelectedRows();
+    if (rows.empty())
+        return;
+    const TOptions& task = *list.TaskAt(rows.front());
+    if (task.TaskType() != TTaskType::tskDownload && task.TaskType() != TTaskType::tskUpload)
+        return;
+    const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : task.WebAddress();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(url));
+}
+
+void TLogoAppForm::BtnFinSortClick() {
+    listFinished_->SortByFinishTime();
 }
 
 void TLogoAppForm::BuildTray() {

@@ -62,6 +62,8 @@ public:
     void DownlPlayExecute();
     void DownlPauseExecute();
     void DownlDisableExecute();
+    void EditCopy1Execute();
+    void BtnFinSortClick();
 
     // Scheduler: the timers' handlers, also run by tests with a set clock.
     void TimerOneMinTimer();

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace karvelo {
@@ -129,8 +130,35 @@ int TaskListView::StateImageAt(int row) const {
 void TaskListView::SortBy(int column, bool ascending) {
     sortTag_ = column | (ascending ? kAscending : 0);
     const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    header()->setSortIndicatorShown(true);
     header()->setSortIndicator(column, order);
     sortItems(column, order);
+}
+
+void TaskListView::SortByFinishTime() {
+    std::vector<QTreeWidgetItem*> items;
+    while (topLevelItemCount() > 0)
+        items.push_back(takeTopLevelItem(0));
+    auto finishOf = [](QTreeWidgetItem* item) { return ItemOf(item)->Task()->LastFinish(); };
+    std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return finishOf(a) < finishOf(b);
+    });
+    for (QTreeWidgetItem* item : items)
+        addTopLevelItem(item);
+    header()->setSortIndicatorShown(false);
+}
+
+void TaskListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_A &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+            Qt::ControlModifier) {
+        if (static_cast<int>(selectedItems().size()) == topLevelItemCount())
+            clearSelection();
+        else
+            selectAll();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void TaskListView::HeaderClicked(int column) {

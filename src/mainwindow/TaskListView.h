@@ -38,6 +38,13 @@ public:
     int SortTag() const { return sortTag_; }
     // Sorts by the column (ascending or not) and remembers it.
     void SortBy(int column, bool ascending);
+    // Sorts once by finish time, earliest first, without an arrow on the
+    // header; the remembered column stays.
+    void SortByFinishTime();
+
+protected:
+    // Ctrl+A selects every row, or none when every row is selected.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void HeaderClicked(int column);

@@ -1,6 +1,9 @@
 #include "WindowFixture.h"
 #include "mainwindow/TaskRow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QTimer>
 
 namespace karvelo::test {
@@ -176,6 +179,37 @@ TEST_F(Dispatch, AFailedRunMarksItsRowByTheStartPreviousSetting) {
             << Task(0).Status();
         window.reset();
     }
+}
+
+TEST_F(Dispatch, CopyUrlSelectAllAndSortByFinishTime) {
+    auto early = Download("early.bin");
+    auto late = Download("late.bin");
+    late->SetWebAddress("http://joe:secret@127.0.0.1:8080/late.bin");
+    WriteRunning({late.get(), early.get()});
+    Open();
+
+    const int lateRow = Task(0).WebAddress().ends_with("late.bin") ? 0 : 1;
+    window->ListRunning().SelectRow(lateRow);
+    window->EditCopy1Execute();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "http://127.0.0.1/late.bin");
+    window->GlobalSettings().SetShowPasswords(true);
+    window->EditCopy1Execute();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "http://joe:secret@127.0.0.1:8080/late.bin");
+
+    QTest::keyClick(&window->ListRunning(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window->ListRunning().SelectedRows().size(), 2u);
+    QTest::keyClick(&window->ListRunning(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(window->ListRunning().SelectedRows().empty()) << "all selected: cleared";
+
+    window->ListRunning().TaskAt(0)->SetLastFinish(46001);
+    window->ListRunning().TaskAt(1)->SetLastFinish(46000);
+    window->MoveToFinished(*window->ListRunning().TaskAt(0));
+    window->MoveToFinished(*window->ListRunning().TaskAt(0));
+    ASSERT_EQ(window->ListFinished().RowCount(), 2);
+    window->BtnFinSortClick();
+    EXPECT_EQ(window->ListFinished().TaskAt(0)->LastFinish(), 46000);
+    EXPECT_EQ(window->ListFinished().TaskAt(1)->LastFinish(), 46001);
 }
 
 } // namespace
