@@ -2,6 +2,7 @@
 
 #include "mainwindow/TaskListView.h"
 #include "model/DateTime.h"
+#include "platform/Autostart.h"
 #include "tools/RepairZipCommand.h"
 
 #include <QAction>
@@ -107,6 +108,12 @@ void TLogoAppForm::BuildActions() {
     view->setObjectName("MenuView");
     action(view, "BtnFinSort", tr("Sort by finish time"), &TLogoAppForm::BtnFinSortClick);
 
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
+    options->setObjectName("MenuOptions");
+    startWithSystem_ = action(options, "StartWithSystem", tr("&Start with System"),
+                              &TLogoAppForm::StartWithSystemExecute);
+    startWithSystem_->setCheckable(true);
+
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName("MenuTools");
     QAction* repair = tools->addAction(tr("&Repair ZIP..."));
@@ -130,6 +137,17 @@ void TLogoAppForm::EditCopy1Execute() {
 
 void TLogoAppForm::BtnFinSortClick() {
     listFinished_->SortByFinishTime();
+}
+
+void TLogoAppForm::ApplyAutoStart() {
+    SetAutostart(settings_->AutoStart(), QCoreApplication::applicationFilePath().toStdString());
+    startWithSystem_->setChecked(settings_->AutoStart());
+}
+
+void TLogoAppForm::StartWithSystemExecute() {
+    settings_->SetAutoStart(!settings_->AutoStart());
+    ApplyAutoStart();
+    SaveSettings();
 }
 
 void TLogoAppForm::BuildTray() {

@@ -63,6 +63,7 @@ public:
     void DownlPauseExecute();
     void DownlDisableExecute();
     void EditCopy1Execute();
+    void StartWithSystemExecute();
     void BtnFinSortClick();
 
     // Scheduler: the timers' handlers, also run by tests with a set clock.
@@ -121,6 +122,9 @@ private:
     void SaveRunningList();
     void SaveFinishedList();
     void SaveFavourites();
+
+    // Start with the system: the autostart entry and the menu tick.
+    void ApplyAutoStart();
 
     // Scheduler.
     void BuildTimers();
@@ -189,6 +193,7 @@ private:
     QAction* downlPlay_ = nullptr;
     QAction* downlPause_ = nullptr;
     QAction* downlDisable_ = nullptr;
+    QAction* startWithSystem_ = nullptr;
 };
 
 } // namespace karvelo

@@ -50,6 +50,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     settings_->SetExitProgram(false);
     settings_->SetCloseConnection(false);
 
+    ApplyAutoStart();
     LoadLists();
     // Pinging needs an ICMP socket; without one the engine reports it.
     Globals().IcmpAvailable = Pinger().Available();

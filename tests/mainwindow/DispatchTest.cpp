@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 namespace karvelo::test {
 namespace {
@@ -210,6 +211,22 @@ TEST_F(Dispatch, CopyUrlSelectAllAndSortByFinishTime) {
     window->BtnFinSortClick();
     EXPECT_EQ(window->ListFinished().TaskAt(0)->LastFinish(), 46000);
     EXPECT_EQ(window->ListFinished().TaskAt(1)->LastFinish(), 46001);
+}
+
+TEST_F(Dispatch, StartWithSystemWritesAndRemovesTheAutostartEntry) {
+    Open();
+    const auto entry = home / "config/autostart/karvelo.desktop";
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    window->StartWithSystemExecute();
+    const std::string text = ReadFileBytes(entry);
+    EXPECT_NE(text.find("Name=Karvelo\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\" -a\n"), std::string::npos) << text;
+    TOptions stored;
+    SettingsHeader header;
+    ASSERT_TRUE(TaskStore(home.path().string() + "/", prompter).LoadSettings(stored, header));
+    EXPECT_TRUE(stored.AutoStart()) << "the toggle saves the settings";
+    window->StartWithSystemExecute();
+    EXPECT_FALSE(std::filesystem::exists(entry));
 }
 
 } // namespace
