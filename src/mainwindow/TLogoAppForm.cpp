@@ -1,5 +1,8 @@
 #include "mainwindow/TLogoAppForm.h"
 
+#include "dialogs/DlgDeleteTask.h"
+#include "engine/RemoveFile.h"
+#include "engine/SearchFileName.h"
 #include "mainwindow/TaskListView.h"
 #include "model/DateTime.h"
 #include "platform/Autostart.h"
@@ -7,11 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -47,6 +52,9 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     BuildActions();
     BuildTray();
     BuildTimers();
+    // The delete question is made once; its check boxes keep their state.
+    deleteDialog_ = new TDlgDeleteTask(this);
+    runDeleteDialog_ = [](TDlgDeleteTask& dialog) { return dialog.exec() == QDialog::Accepted; };
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SessionEnd(); });
     timerThreads_ = new QTimer(this);
     timerThreads_->setObjectName("TimerThreads");
@@ -103,6 +111,12 @@ void TLogoAppForm::BuildActions() {
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName("MenuEdit");
     action(edit, "EditCopy1", tr("Copy URL"), &TLogoAppForm::EditCopy1Execute);
+    action(edit, "GeneralDelete", tr("&Delete"), &TLogoAppForm::GeneralDeleteExecute);
+    for (TaskListView* list : {listRunning_, listFinished_}) {
+        auto* key = new QShortcut(QKeySequence(Qt::Key_Delete), list);
+        key->setContext(Qt::WidgetShortcut);
+        connect(key, &QShortcut::activated, this, &TLogoAppForm::GeneralDeleteExecute);
+    }
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName("MenuView");
@@ -133,6 +147,45 @@ void TLogoAppForm::EditCopy1Execute() {
         return;
     const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : task.WebAddress();
     QGuiApplication::clipboard()->setText(QString::fromStdString(url));
+}
+
+// Deletes the selected tasks of the Running or Finished page after the
+// question, with their local files and search pages when asked to.
+void TLogoAppForm::GeneralDeleteExecute() {
+    const bool running = pageControl_->currentIndex() == 0;
+    if (!running && pageControl_->currentIndex() != 1)
+        return;
+    TaskListView& list = running ? *listRunning_ : *listFinished_;
+    auto rows = list.SelectedRows();
+    if (rows.empty())
+        return;
+    deleteDialog_->SetQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteTasks));
+    if (!runDeleteDialog_(*deleteDialog_))
+        return;
+    std::sort(rows.rbegin(), rows.rend()); // from the bottom, so indexes stay valid
+    if (running)
+        LockList();
+    for (int row : rows) {
+        if (running)
+            StopTask(row);
+        DeleteTaskFiles(*list.TaskAt(row));
+        list.TakeTask(row);
+    }
+    if (running)
+        UnlockList();
+    if (list.RowCount() > 0)
+        list.SelectRow(std::min(rows.back(), list.RowCount() - 1));
+    if (running)
+        SaveRunningList();
+    else
+        SaveFinishedList();
+}
+
+void TLogoAppForm::DeleteTaskFiles(const TOptions& task) {
+    if (deleteDialog_->ChkDownlFiles().isChecked() && task.TaskType() == TTaskType::tskDownload)
+        RemoveFile(task.SaveToFile());
+    if (deleteDialog_->ChkSEFiles().isChecked())
+        RemoveFile(SearchFilePath(task));
 }
 
 void TLogoAppForm::BtnFinSortClick() {

@@ -23,6 +23,7 @@ class QTimer;
 namespace karvelo {
 
 class TaskListView;
+class TDlgDeleteTask;
 
 // The main window: owns the settings record and every task record, shows
 // the task lists, queues tasks and hands them to worker threads, and is the
@@ -63,6 +64,12 @@ public:
     void DownlPauseExecute();
     void DownlDisableExecute();
     void EditCopy1Execute();
+    void GeneralDeleteExecute();
+    TDlgDeleteTask& DeleteDialog() const { return *deleteDialog_; }
+    // How the delete question is shown (tests answer it without a modal loop).
+    void SetDeleteDialogRunner(std::function<bool(TDlgDeleteTask&)> run) {
+        runDeleteDialog_ = std::move(run);
+    }
     void StartWithSystemExecute();
     void BtnFinSortClick();
 
@@ -125,6 +132,7 @@ private:
 
     // Start with the system: the autostart entry and the menu tick.
     void ApplyAutoStart();
+    void DeleteTaskFiles(const TOptions& task);
 
     // Scheduler.
     void BuildTimers();
@@ -194,6 +202,8 @@ private:
     QAction* downlPause_ = nullptr;
     QAction* downlDisable_ = nullptr;
     QAction* startWithSystem_ = nullptr;
+    TDlgDeleteTask* deleteDialog_ = nullptr;
+    std::function<bool(TDlgDeleteTask&)> runDeleteDialog_;
 };
 
 } // namespace karvelo

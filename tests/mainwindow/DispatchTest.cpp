@@ -1,6 +1,8 @@
 #include "WindowFixture.h"
+#include "dialogs/DlgDeleteTask.h"
 #include "mainwindow/TaskRow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -227,6 +229,44 @@ TEST_F(Dispatch, StartWithSystemWritesAndRemovesTheAutostartEntry) {
     EXPECT_TRUE(stored.AutoStart()) << "the toggle saves the settings";
     window->StartWithSystemExecute();
     EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+TEST_F(Dispatch, DeleteAsksThenRemovesTasksAndTheirFiles) {
+    auto a = Download("a.bin");
+    auto b = Download("b.bin");
+    auto c = Download("c.bin");
+    WriteRunning({a.get(), b.get(), c.get()});
+    for (const char* name : {"a.bin", "b.bin", "search-download-a.bin", "search-download-b.bin"})
+        home.Write(name, "x");
+    Open();
+    window->ListRunning().selectAll();
+    window->ListRunning().topLevelItem(2)->setSelected(false); // a and b, sorted by name
+
+    bool asked = false;
+    window->SetDeleteDialogRunner([&](TDlgDeleteTask& dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Warning");
+        EXPECT_TRUE(dialog.ChkSEFiles().isChecked()) << "ticked by default";
+        return false; // Cancel
+    });
+    window->GeneralDeleteExecute();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(window->ListRunning().RowCount(), 3) << "Cancel deletes nothing";
+
+    window->SetDeleteDialogRunner([](TDlgDeleteTask& dialog) {
+        dialog.ChkDownlFiles().setChecked(true);
+        return true;
+    });
+    window->GeneralDeleteExecute();
+    ASSERT_EQ(window->ListRunning().RowCount(), 1);
+    EXPECT_TRUE(Task(0).WebAddress().ends_with("c.bin"));
+    for (const char* name : {"a.bin", "b.bin", "search-download-a.bin", "search-download-b.bin"})
+        EXPECT_FALSE(std::filesystem::exists(home / name)) << name;
+    EXPECT_EQ(
+        TaskStore(home.path().string() + "/", prompter).LoadTaskList(TaskStore::kRunning).size(),
+        1u)
+        << "the list file is written";
+    EXPECT_TRUE(window->DeleteDialog().ChkDownlFiles().isChecked()) << "kept for the next use";
 }
 
 } // namespace
