@@ -6,6 +6,7 @@
 #include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
 #include "support/FtpPeers.h"
+#include "support/PeerProcess.h"
 #include "support/SocksPeers.h"
 
 #include <algorithm>
@@ -306,7 +307,7 @@ TEST_F(FtpTransferTest, UploadDeletesOrRenamesAnExistingFile) {
 class CuttingFtpServer {
 public:
     CuttingFtpServer(std::string file, size_t cutAt) : file_(std::move(file)), cutAt_(cutAt) {
-        listener_ = Listen(port_);
+        listener_ = test::ListenOnLoopback(port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~CuttingFtpServer() {
@@ -317,18 +318,6 @@ public:
     int Port() const { return port_; }
 
 private:
-    static int Listen(int& port) {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd, 4);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-        return fd;
-    }
     int Accept(int fd) const {
         pollfd p{fd, POLLIN, 0};
         while (!stop_)
@@ -376,7 +365,7 @@ private:
                 Send(control, "213 " + std::to_string(file_.size()) + "\r\n");
             else if (verb == "EPSV") {
                 int port = 0;
-                passive = Listen(port);
+                passive = test::ListenOnLoopback(port);
                 Send(control, "229 Passive (|||" + std::to_string(port) + "|)\r\n");
             } else if (verb == "RETR") {
                 const int data = Accept(passive);

@@ -4,18 +4,16 @@
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskStore.h"
+#include "support/PeerProcess.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <arpa/inet.h>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace karvelo::test {
@@ -35,15 +33,7 @@ protected:
     WindowFixture() {
         ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1); // autostart entries
-        silentPeer = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(silentPeer, reinterpret_cast<sockaddr*>(&address), length);
-        ::listen(silentPeer, 64);
-        ::getsockname(silentPeer, reinterpret_cast<sockaddr*>(&address), &length);
-        silentPort = ntohs(address.sin_port);
+        silentPeer = ListenOnLoopback(silentPort, 64);
     }
     ~WindowFixture() override {
         window.reset();

@@ -3,6 +3,7 @@
 // 226 in one write ahead of the data, and a reply that is no FTP at all.
 #include "net/FtpClient.h"
 #include "net/FtpHarness.h"
+#include "support/PeerProcess.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -14,20 +15,6 @@
 
 namespace karvelo::test {
 namespace {
-
-// A listening socket on a free port of 127.0.0.1.
-int ListenOnLoopback(int& port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd, 1);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
 
 void SendText(int fd, const std::string& text) {
     send(fd, text.data(), text.size(), MSG_NOSIGNAL);

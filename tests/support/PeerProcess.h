@@ -34,6 +34,9 @@ private:
 
 // A TCP port on 127.0.0.1 that was free a moment ago.
 int FreePort();
+// A socket listening on a free port of 127.0.0.1 (the port is returned in
+// port), for servers written inside a test; -1 when none could be made.
+int ListenOnLoopback(int& port, int backlog = 16);
 // Waits until something accepts connections on host:port.
 bool WaitForPort(int port, std::chrono::milliseconds timeout = std::chrono::seconds(10),
                  const std::string& host = "127.0.0.1");
