@@ -1,11 +1,18 @@
 #include "mainwindow/TLogoAppForm.h"
 
 #include "dialogs/DlgDeleteTask.h"
+#include "dialogs/DlgResumeDelete.h"
 #include "engine/RemoveFile.h"
 #include "engine/SearchFileName.h"
+#include "icons/IconSet.h"
+#include "mainwindow/GuiWait.h"
+#include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TSplashForm.h"
+#include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "model/DateTime.h"
 #include "platform/Autostart.h"
+#include "platform/SharedBlock.h"
 #include "tools/RepairZipCommand.h"
 
 #include <QAction>
@@ -17,16 +24,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace karvelo {
 namespace {
 
 constexpr int kDispatchInterval = 30000;
+// The splash window stays up at least this long from the window's creation.
+constexpr qint64 kSplashMinimumMs = 1400;
 
 // A page of the page control holding one widget that fills it.
 QWidget* Page(const QString& name, QWidget* content) {
@@ -39,22 +50,71 @@ QWidget* Page(const QString& name, QWidget* content) {
     return page;
 }
 
+// The "File already exists" dialog answers for an existing local file.
+AskExistingFile ExistingFileDialog(QWidget* parent) {
+    return [parent](const std::string& path, int64_t size) {
+        TDlgResumeDelete dialog(parent);
+        dialog.SetFile(QString::fromStdString(path), size);
+        if (dialog.exec() != QDialog::Accepted)
+            return ExistingFileChoice::Cancel;
+        switch (dialog.Chosen()) {
+        case TDlgResumeDelete::Choice::Resume:
+            return ExistingFileChoice::Resume;
+        case TDlgResumeDelete::Choice::Delete:
+            return ExistingFileChoice::Delete;
+        default:
+            return ExistingFileChoice::Another;
+        }
+    };
+}
+
+// A status bar mark that runs a command on a double click.
+class StatusMark : public QLabel {
+public:
+    explicit StatusMark(std::function<void()> onDoubleClick)
+        : onDoubleClick_(std::move(onDoubleClick)) {}
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* /*event*/) override { onDoubleClick_(); }
+
+private:
+    std::function<void()> onDoubleClick_;
+};
+
+// A task list beside its information panel; the panel starts hidden.
+QSplitter* ListWithPanel(const QString& name, TaskListView* list, TaskInfoPanel* panel) {
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(name);
+    split->setChildrenCollapsible(false);
+    split->addWidget(list);
+    split->addWidget(panel);
+    split->setStretchFactor(0, 1);
+    panel->hide();
+    return split;
+}
+
 } // namespace
 
 TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
-                           const std::vector<std::string>& parameters, QWidget* parent)
+                           const std::vector<std::string>& parameters, TSplashForm* splash,
+                           QWidget* parent)
     : QMainWindow(parent), programFolder_(std::move(programFolder)), prompter_(prompter),
       store_(programFolder_, prompter_), mirrors_(programFolder_),
-      clock_([] { return karvelo::Now(); }) {
+      clock_([] { return karvelo::Now(); }), splash_(splash) {
     setObjectName("LogoAppForm");
     setWindowTitle("Karvelo");
+    setWindowIcon(icons::Named("app"));
     BuildPages();
     BuildActions();
+    BuildToolbars();
+    BuildStatusIcons();
     BuildTray();
     BuildTimers();
+    BuildCapture();
     // The delete question is made once; its check boxes keep their state.
     deleteDialog_ = new TDlgDeleteTask(this);
     runDeleteDialog_ = [](TDlgDeleteTask& dialog) { return dialog.exec() == QDialog::Accepted; };
+    askExistingFile_ = ExistingFileDialog(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SessionEnd(); });
     timerThreads_ = new QTimer(this);
     timerThreads_->setObjectName("TimerThreads");
@@ -72,46 +132,49 @@ TLogoAppForm::~TLogoAppForm() {
 void TLogoAppForm::BuildPages() {
     listRunning_ = new TaskListView("ListRunning");
     listFinished_ = new TaskListView("ListFinished");
+    runInfo_ = new TaskInfoPanel("Run", true);
+    finishedInfo_ = new TaskInfoPanel("Finished", false);
+    splitRunning_ = ListWithPanel("SplitRunning", listRunning_, runInfo_);
+    splitFinished_ = ListWithPanel("SplitFinished", listFinished_, finishedInfo_);
     pageControl_ = new QTabWidget;
     pageControl_->setObjectName("PageControl");
-    pageControl_->addTab(Page("TabRunning", listRunning_), tr("Running"));
-    pageControl_->addTab(Page("TabFinished", listFinished_), tr("Finished"));
+    pageControl_->addTab(Page("TabRunning", splitRunning_), tr("Running"));
+    pageControl_->addTab(Page("TabFinished", splitFinished_), tr("Finished"));
     pageControl_->addTab(Page("TabFavourites", nullptr), tr("Favorites"));
     pageControl_->addTab(Page("TabLocal", nullptr), tr("Local"));
     setCentralWidget(pageControl_);
+    connect(pageControl_, &QTabWidget::currentChanged, this, &TLogoAppForm::PageChanged);
 
     statusText_ = new QLabel;
     statusText_->setObjectName("StatusText");
     statusBar()->setObjectName("StatusBar");
     statusBar()->addWidget(statusText_, 1);
-    connect(listRunning_, &QTreeWidget::itemSelectionChanged, this, &TLogoAppForm::EnableCommands);
+    for (TaskListView* list : {listRunning_, listFinished_})
+        connect(list, &QTreeWidget::itemSelectionChanged, this,
+                [this, list] { SelectionChanged(*list); });
 }
 
 void TLogoAppForm::BuildActions() {
     const auto action = [this](QMenu* menu, const char* name, const QString& caption,
-                               void (TLogoAppForm::*handler)()) {
-        QAction* a = menu->addAction(caption);
+                               const char* icon, void (TLogoAppForm::*handler)()) {
+        QAction* a = menu->addAction(icons::Named(icon), caption);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("MenuFile");
-    QAction* exit = file->addAction(tr("E&xit"));
+    QAction* exit = file->addAction(icons::Named("exit"), tr("E&xit"));
     exit->setObjectName("FileExit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* download = menuBar()->addMenu(tr("&Download"));
-    download->setObjectName("MenuDownload");
-    downlPlay_ = action(download, "DownlPlay", tr("&Run"), &TLogoAppForm::DownlPlayExecute);
-    downlPause_ = action(download, "DownlPause", tr("&Stop"), &TLogoAppForm::DownlPauseExecute);
-    downlDisable_ =
-        action(download, "DownlDisable", tr("Disa&ble/Enable"), &TLogoAppForm::DownlDisableExecute);
-
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName("MenuEdit");
-    action(edit, "EditCopy1", tr("Copy URL"), &TLogoAppForm::EditCopy1Execute);
-    action(edit, "GeneralDelete", tr("&Delete"), &TLogoAppForm::GeneralDeleteExecute);
+    editCopy_ = action(edit, "EditCopy1", tr("&Copy URL"), "copy", &TLogoAppForm::EditCopy1Execute);
+    generalDelete_ =
+        action(edit, "GeneralDelete", tr("&Delete"), "delete", &TLogoAppForm::GeneralDeleteExecute);
+    moveToRun_ = action(edit, "GeneralMoveToRun", tr("Add to &Running"), "add-to-running",
+                        &TLogoAppForm::GeneralMoveToRunExecute);
     for (TaskListView* list : {listRunning_, listFinished_}) {
         auto* key = new QShortcut(QKeySequence(Qt::Key_Delete), list);
         key->setContext(Qt::WidgetShortcut);
@@ -120,91 +183,91 @@ void TLogoAppForm::BuildActions() {
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName("MenuView");
-    action(view, "BtnFinSort", tr("Sort by finish time"), &TLogoAppForm::BtnFinSortClick);
+    viewInfo_ = view->addAction(icons::Named("info"), tr("Inf&o"));
+    viewInfo_->setObjectName("ViewInfo");
+    viewInfo_->setCheckable(true);
+    connect(viewInfo_, &QAction::triggered, this,
+            [this](bool shown) { SetInfoShown(pageControl_->currentIndex(), shown); });
+    finSort_ = action(view, "BtnFinSort", tr("Sort by finish time"), "sort-finish-time",
+                      &TLogoAppForm::BtnFinSortClick);
+
+    QMenu* download = menuBar()->addMenu(tr("&Download"));
+    download->setObjectName("MenuDownload");
+    downlPlay_ = action(download, "DownlPlay", tr("&Run"), "run", &TLogoAppForm::DownlPlayExecute);
+    downlPause_ =
+        action(download, "DownlPause", tr("&Stop"), "stop", &TLogoAppForm::DownlPauseExecute);
+    downlDisable_ = action(download, "DownlDisable", tr("Disa&ble/Enable"), "disable",
+                           &TLogoAppForm::DownlDisableExecute);
 
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->setObjectName("MenuOptions");
+    autoRun_ = action(options, "AutomaticDownloading1", tr("&Automatically Run Tasks"), "auto-run",
+                      &TLogoAppForm::AutomaticDownloading1Click);
+    autoRun_->setCheckable(true);
     startWithSystem_ = action(options, "StartWithSystem", tr("&Start with System"),
-                              &TLogoAppForm::StartWithSystemExecute);
+                              "start-with-system", &TLogoAppForm::StartWithSystemExecute);
     startWithSystem_->setCheckable(true);
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName("MenuTools");
-    QAction* repair = tools->addAction(tr("&Repair ZIP..."));
+    QAction* repair = tools->addAction(icons::Named("repair-zip"), tr("&Repair ZIP..."));
     repair->setObjectName("ToolsRepairZip");
     connect(repair, &QAction::triggered, this, [this] { RepairZipCommand(prompter_, this); });
 }
 
-// The selected transfer of the current list: its full address with user,
-// password and port when passwords may be shown, else its address.
-void TLogoAppForm::EditCopy1Execute() {
-    TaskListView& list = pageControl_->currentIndex() == 1 ? *listFinished_ : *listRunning_;
-    const auto rows = list.SelectedRows();
-    if (rows.empty())
-        return;
-    const TOptions& task = *list.TaskAt(rows.front());
-    if (task.TaskType() != TTaskType::tskDownload && task.TaskType() != TTaskType::tskUpload)
-        return;
-    const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : task.WebAddress();
-    QGuiApplication::clipboard()->setText(QString::fromStdString(url));
+// Each page has its own toolbar, shown while the page is.
+void TLogoAppForm::BuildToolbars() {
+    const auto infoButton = [this](const char* name, int page) {
+        auto* a = new QAction(icons::Named("info"), tr("Info"), this);
+        a->setObjectName(name);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this,
+                [this, page](bool shown) { SetInfoShown(page, shown); });
+        return a;
+    };
+    runBtnInfo_ = infoButton("RunBtnInfo", 0);
+    finishedBtnInfo_ = infoButton("FinishedBtnInfo", 1);
+
+    const auto toolbar = [this](const char* name, std::initializer_list<QAction*> actions) {
+        QToolBar* bar = addToolBar(QString::fromLatin1(name));
+        bar->setObjectName(name);
+        bar->setMovable(false);
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar->setIconSize(QSize(24, 24));
+        for (QAction* a : actions) {
+            if (a)
+                bar->addAction(a);
+            else
+                bar->addSeparator();
+        }
+        return bar;
+    };
+    tbarRunning_ = toolbar("TBarRunning", {downlPlay_, downlPause_, downlDisable_, nullptr,
+                                           generalDelete_, editCopy_, nullptr, runBtnInfo_});
+    tbarFinished_ = toolbar("TBarFinished", {moveToRun_, generalDelete_, editCopy_, nullptr,
+                                             finSort_, nullptr, finishedBtnInfo_});
+    tbarFinished_->hide();
 }
 
-// Deletes the selected tasks of the Running or Finished page after the
-// question, with their local files and search pages when asked to.
-void TLogoAppForm::GeneralDeleteExecute() {
-    const bool running = pageControl_->currentIndex() == 0;
-    if (!running && pageControl_->currentIndex() != 1)
-        return;
-    TaskListView& list = running ? *listRunning_ : *listFinished_;
-    auto rows = list.SelectedRows();
-    if (rows.empty())
-        return;
-    deleteDialog_->SetQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteTasks));
-    if (!runDeleteDialog_(*deleteDialog_))
-        return;
-    std::sort(rows.rbegin(), rows.rend()); // from the bottom, so indexes stay valid
-    if (running)
-        LockList();
-    for (int row : rows) {
-        if (running)
-            StopTask(row);
-        DeleteTaskFiles(*list.TaskAt(row));
-        list.TakeTask(row);
-    }
-    if (running)
-        UnlockList();
-    if (list.RowCount() > 0)
-        list.SelectRow(std::min(rows.back(), list.RowCount() - 1));
-    if (running)
-        SaveRunningList();
-    else
-        SaveFinishedList();
-}
-
-void TLogoAppForm::DeleteTaskFiles(const TOptions& task) {
-    if (deleteDialog_->ChkDownlFiles().isChecked() && task.TaskType() == TTaskType::tskDownload)
-        RemoveFile(task.SaveToFile());
-    if (deleteDialog_->ChkSEFiles().isChecked())
-        RemoveFile(SearchFilePath(task));
-}
-
-void TLogoAppForm::BtnFinSortClick() {
-    listFinished_->SortByFinishTime();
-}
-
-void TLogoAppForm::ApplyAutoStart() {
-    SetAutostart(settings_->AutoStart(), QCoreApplication::applicationFilePath().toStdString());
-    startWithSystem_->setChecked(settings_->AutoStart());
-}
-
-void TLogoAppForm::StartWithSystemExecute() {
-    settings_->SetAutoStart(!settings_->AutoStart());
-    ApplyAutoStart();
-    SaveSettings();
+// Status bar marks of the settings that change what happens at start.
+void TLogoAppForm::BuildStatusIcons() {
+    const auto mark = [this](const char* name, const char* icon, const QString& tip,
+                             QAction* command) {
+        auto* label = new StatusMark([command] { command->trigger(); });
+        label->setObjectName(name);
+        label->setPixmap(icons::Named(icon).pixmap(QSize(16, 16)));
+        label->setToolTip(tip);
+        label->hide();
+        statusBar()->addPermanentWidget(label);
+        return label;
+    };
+    autoRunIcon_ = mark("StatusAutoRun", "auto-run", tr("Tasks run automatically"), autoRun_);
+    autoStartIcon_ = mark("StatusAutoStart", "start-with-system", tr("Starts with the system"),
+                          startWithSystem_);
 }
 
 void TLogoAppForm::BuildTray() {
-    trayIcon_ = new QSystemTrayIcon(windowIcon(), this);
+    trayIcon_ = new QSystemTrayIcon(icons::Named("app"), this);
     trayIcon_->setObjectName("TrayIcon");
     trayIcon_->setToolTip("Karvelo");
     auto* menu = new QMenu(this);
@@ -226,28 +289,74 @@ void TLogoAppForm::BuildTray() {
             });
 }
 
-// Run, Stop and Disable/Enable need a selected Running row.
+TaskListView* TLogoAppForm::CurrentList() const {
+    switch (pageControl_->currentIndex()) {
+    case 0:
+        return listRunning_;
+    case 1:
+        return listFinished_;
+    default:
+        return nullptr;
+    }
+}
+
+// Entering a page shows its own toolbar, lets "Info" follow its button and
+// selects the first row of a list without a selection.
+void TLogoAppForm::PageChanged(int page) {
+    tbarRunning_->setVisible(page == 0);
+    tbarFinished_->setVisible(page == 1);
+    viewInfo_->setEnabled(page <= 1);
+    viewInfo_->setChecked(InfoShown(page));
+    if (TaskListView* list = CurrentList()) {
+        if (list->SelectedRows().empty() && list->RowCount() > 0)
+            list->SelectRow(0);
+        SelectionChanged(*list);
+    } else {
+        EnableCommands();
+    }
+}
+
+void TLogoAppForm::SelectionChanged(TaskListView& list) {
+    if (&list != CurrentList())
+        return;
+    ShowTaskInfo(list);
+    EnableCommands();
+}
+
+// The commands follow the selected row of the current page's list.
 void TLogoAppForm::EnableCommands() {
-    const bool selected = !listRunning_->SelectedRows().empty();
+    TaskListView* list = CurrentList();
+    const auto rows = list ? list->SelectedRows() : std::vector<int>{};
+    const TOptions* task = rows.empty() ? nullptr : list->TaskAt(rows.front());
+    const bool running = task && list == listRunning_;
     for (QAction* a : {downlPlay_, downlPause_, downlDisable_})
-        a->setEnabled(selected);
-    const TOptions* task =
-        selected ? listRunning_->TaskAt(listRunning_->SelectedRows().front()) : nullptr;
+        a->setEnabled(running);
+    generalDelete_->setEnabled(task != nullptr);
+    moveToRun_->setEnabled(task && list == listFinished_);
+    finSort_->setEnabled(list == listFinished_ && list->RowCount() > 0);
     const bool transfer = task && (task->TaskType() == TTaskType::tskDownload ||
                                    task->TaskType() == TTaskType::tskUpload);
+    editCopy_->setEnabled(transfer);
     statusText_->setText(transfer ? QString::fromStdString(task->WebAddress()) : QString());
 }
 
 void TLogoAppForm::ShowAtStart() {
+    if (splash_) {
+        WaitProcessingEvents([this] { return createdAt_.elapsed() >= kSplashMinimumMs; });
+        splash_->hide();
+        delete splash_;
+        splash_ = nullptr;
+    }
     if (launch_.trayStart) {
         trayIcon_->show();
-        return;
+    } else {
+        if (header_.windowState == 2)
+            showMaximized();
+        else
+            show();
+        activateWindow();
     }
-    if (header_.windowState == 2)
-        showMaximized();
-    else
-        show();
-    activateWindow();
+    StartCapture();
 }
 
 std::string TLogoAppForm::OnInstanceMessage(const std::string& /*message*/) {
@@ -262,6 +371,7 @@ void TLogoAppForm::SendToTray() {
         showMinimized();
         return;
     }
+    SaveWindowPlacement();
     showWindowAction_->setVisible(true);
     hide();
     trayIcon_->show();

@@ -2,6 +2,7 @@
 
 #include "engine/WebThread.h"
 #include "engine/WorkerHost.h"
+#include "mainwindow/DuplicateTask.h"
 #include "mainwindow/LaunchParameters.h"
 #include "mainwindow/MirrorList.h"
 #include "mainwindow/TaskStore.h"
@@ -16,14 +17,19 @@
 
 class QAction;
 class QLabel;
+class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 
 namespace karvelo {
 
+class SharedBlock;
+class TaskInfoPanel;
 class TaskListView;
 class TDlgDeleteTask;
+class TSplashForm;
 
 // The main window: owns the settings record and every task record, shows
 // the task lists, queues tasks and hands them to worker threads, and is the
@@ -33,13 +39,17 @@ class TLogoAppForm : public QMainWindow, public WorkerHost {
 public:
     using Clock = std::function<TDateTime()>;
 
-    // Reads the store files of the program folder and the command line; the
-    // window is shown (or goes to the tray) by ShowAtStart.
+    // Reads the store files of the program folder and the command line,
+    // telling the splash window (when given) what it does; the window is
+    // shown (or goes to the tray) by ShowAtStart.
     TLogoAppForm(std::string programFolder, Prompter& prompter,
-                 const std::vector<std::string>& parameters, QWidget* parent = nullptr);
+                 const std::vector<std::string>& parameters, TSplashForm* splash = nullptr,
+                 QWidget* parent = nullptr);
     // Stops the workers and writes the settings and the lists.
     ~TLogoAppForm() override;
 
+    // Keeps the splash window up for its minimum time, then frees it and
+    // shows the window or the tray icon.
     void ShowAtStart();
     // The desktop session ends: the lists are written and the program ends
     // without questions.
@@ -65,6 +75,10 @@ public:
     void DownlDisableExecute();
     void EditCopy1Execute();
     void GeneralDeleteExecute();
+    // Copies the selected Finished tasks back to Running.
+    void GeneralMoveToRunExecute();
+    // How the "File already exists" question is answered (tests script it).
+    void SetExistingFileQuestion(AskExistingFile ask) { askExistingFile_ = std::move(ask); }
     TDlgDeleteTask& DeleteDialog() const { return *deleteDialog_; }
     // How the delete question is shown (tests answer it without a modal loop).
     void SetDeleteDialogRunner(std::function<bool(TDlgDeleteTask&)> run) {
@@ -72,6 +86,17 @@ public:
     }
     void StartWithSystemExecute();
     void BtnFinSortClick();
+
+    // A link captured in the browser or copied: 0 it became (or was) an
+    // alternate of a Running download, 1 it is a new task, 2 it is ignored.
+    int AcceptCapturedUrl(const std::string& url);
+
+    // Information panels: the Info button of the Running (0) or Finished (1)
+    // page, and the panel filled for a list's selected row.
+    void SetInfoShown(int page, bool shown);
+    bool InfoShown(int page) const;
+    void ShowTaskInfo(TaskListView& list);
+    TaskInfoPanel& RunInfo() const { return *runInfo_; }
 
     // Scheduler: the timers' handlers, also run by tests with a set clock.
     void TimerOneMinTimer();
@@ -114,11 +139,23 @@ private:
     // Building the window.
     void BuildPages();
     void BuildActions();
+    void BuildToolbars();
+    void BuildStatusIcons();
     void BuildTray();
     void EnableCommands();
+    void PageChanged(int page);
+    // The task list of the current page; null on the other pages.
+    TaskListView* CurrentList() const;
+    void SelectionChanged(TaskListView& list);
+    bool ShownInRunInfo(const TOptions& task) const;
+    // Asks about a newer version of the program before a run.
+    void OfferNewVersion();
 
     // Start-up and shut-down.
     void FormCreate(const std::vector<std::string>& parameters);
+    void SplashStatus(const char* status);
+    void SaveWindowPlacement();
+    void RestoreWindowPlacement();
     void LoadLists();
     void LoadList(TaskListView& list, const std::string& base);
     bool FormCloseQuery();
@@ -130,9 +167,21 @@ private:
     void SaveFinishedList();
     void SaveFavourites();
 
+    // Captured links: the browser filter's blocks, the clipboard, the
+    // capture timer.
+    void BuildCapture();
+    void StartCapture();
+    void RetransferToDll();
+    void ClearFilterText();
+    int RunningDownloadWithName(const std::string& url);
+    void ShrObjTextChange();
+    void ClipboardChanged();
+    void DownlNewExecute();
+
     // Start with the system: the autostart entry and the menu tick.
     void ApplyAutoStart();
     void DeleteTaskFiles(const TOptions& task);
+    void AutomaticDownloading1Click();
 
     // Scheduler.
     void BuildTimers();
@@ -185,10 +234,19 @@ private:
     bool destroying_ = false;
 
     QElapsedTimer createdAt_;
+    TSplashForm* splash_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     TaskListView* listRunning_ = nullptr;
     TaskListView* listFinished_ = nullptr;
+    QSplitter* splitRunning_ = nullptr;
+    QSplitter* splitFinished_ = nullptr;
+    TaskInfoPanel* runInfo_ = nullptr;
+    TaskInfoPanel* finishedInfo_ = nullptr;
+    QToolBar* tbarRunning_ = nullptr;
+    QToolBar* tbarFinished_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QLabel* autoRunIcon_ = nullptr;
+    QLabel* autoStartIcon_ = nullptr;
     QTimer* timerThreads_ = nullptr;
     QTimer* timerOneMin_ = nullptr;
     QTimer* timer30s_ = nullptr;
@@ -201,9 +259,28 @@ private:
     QAction* downlPlay_ = nullptr;
     QAction* downlPause_ = nullptr;
     QAction* downlDisable_ = nullptr;
+    QAction* generalDelete_ = nullptr;
+    QAction* editCopy_ = nullptr;
+    QAction* moveToRun_ = nullptr;
+    QAction* finSort_ = nullptr;
+    QAction* runBtnInfo_ = nullptr;
+    QAction* finishedBtnInfo_ = nullptr;
+    QAction* viewInfo_ = nullptr;
+    QAction* autoRun_ = nullptr;
     QAction* startWithSystem_ = nullptr;
     TDlgDeleteTask* deleteDialog_ = nullptr;
     std::function<bool(TDlgDeleteTask&)> runDeleteDialog_;
+    AskExistingFile askExistingFile_;
+    // What Copy URL put on the clipboard; the clipboard monitor ignores it.
+    QString lastCopiedUrl_;
+    std::unique_ptr<SharedBlock> toDll_;
+    std::unique_ptr<SharedBlock> fromDll_;
+    QTimer* blockWatch_ = nullptr;
+    QTimer* captureTimer_ = nullptr;
+    // A link from the browser filter waiting for the new-task dialog.
+    std::string capturedUrl_;
+    std::string capturedReferer_;
+    bool firstCaptureTick_ = false;
 };
 
 } // namespace karvelo

@@ -1,30 +1,22 @@
 // The queue of Running tasks and the dispatch of worker threads.
 #include "engine/ProcessWide.h"
 #include "mainwindow/GuiWait.h"
+#include "mainwindow/ProgramVersion.h"
 #include "mainwindow/QuietHours.h"
+#include "mainwindow/ScopeExit.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
+#include "platform/ShellOpen.h"
 
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace karvelo {
 namespace {
 
 constexpr int kDispatchInterval = 30000;
-
-// Runs an action when the scope is left, on every way out.
-template <class F> class ScopeExit {
-public:
-    explicit ScopeExit(F f) : f_(std::move(f)) {}
-    ~ScopeExit() { f_(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F f_;
-};
 
 bool IsSearch(const TOptions& task) {
     return task.TaskType() == TTaskType::tskSearch || task.TaskType() == TTaskType::tskMP3Search;
@@ -115,6 +107,8 @@ void TLogoAppForm::StopTask(int row) {
     }
     if (timerWasOn)
         timerThreads_->start();
+    if (!TasksActive())
+        timer30s_->stop();
 }
 
 void TLogoAppForm::EndThread(TWebThread& thread) {
@@ -272,6 +266,20 @@ void TLogoAppForm::MarkQueuedWaiting() {
         }
 }
 
+// The update check leaves the newest version in the settings; a version
+// other than this one is offered before a run.
+void TLogoAppForm::OfferNewVersion() {
+    bool number = false;
+    const double newest = QString::fromStdString(settings_->NewestVersion()).toDouble(&number);
+    if (!number || newest <= 0 || std::abs(newest - kProgramVersion) <= 0.001)
+        return;
+    if (prompter_.Message({"There is a new version of Karvelo available. Do you wish to download "
+                           "it now?",
+                           "New version available", MsgButton::Yes | MsgButton::No, MsgButton::None,
+                           MsgIcon::Question}) == MsgButton::Yes)
+        ShellOpen(kHomePage);
+}
+
 void TLogoAppForm::DownlPlayExecute() {
     if (listRunning_->SelectedRows().empty() && listRunning_->currentItem())
         listRunning_->currentItem()->setSelected(true);
@@ -280,6 +288,7 @@ void TLogoAppForm::DownlPlayExecute() {
         tasks.push_back(listRunning_->TaskAt(row));
     if (tasks.empty())
         return;
+    OfferNewVersion();
     timerThreads_->stop();
     for (TOptions* task : tasks) {
         const int row = listRunning_->RowOf(task);

@@ -4,6 +4,7 @@
 #include "mainwindow/GuiWait.h"
 #include "mainwindow/RepeatTime.h"
 #include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
 #include "model/Url.h"
@@ -100,13 +101,26 @@ void TLogoAppForm::UnlockList() {
     listLock_ = false;
 }
 
+// Whether the task is the selected Running row shown by the information panel.
+bool TLogoAppForm::ShownInRunInfo(const TOptions& task) const {
+    const auto rows = listRunning_->SelectedRows();
+    return InfoShown(0) && !rows.empty() && listRunning_->TaskAt(rows.front()) == &task;
+}
+
 void TLogoAppForm::StatusChanged(const TOptions& task) {
     Redraw(&task);
+    if (ShownInRunInfo(task))
+        ShowTaskInfo(*listRunning_);
     EnableCommands();
 }
 
-void TLogoAppForm::ProgressChanged(const TOptions& task, int /*percent*/) {
+void TLogoAppForm::ProgressChanged(const TOptions& task, int percent) {
     Redraw(&task);
+    if (ShownInRunInfo(task)) {
+        const int row = listRunning_->RowOf(&task);
+        runInfo_->SetProgress(*listRunning_->TaskAt(row), listRunning_->StateImageAt(row), percent,
+                              Now());
+    }
 }
 
 void TLogoAppForm::SetStateImage(const TOptions& task, int image) {

@@ -2,12 +2,18 @@
 #include "engine/ProcessWide.h"
 #include "mainwindow/FirstRunSettings.h"
 #include "mainwindow/GuiWait.h"
+#include "mainwindow/ScopeExit.h"
 #include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskListView.h"
 #include "net/Pinger.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +24,12 @@ namespace karvelo {
 namespace {
 
 // Whether the nearest existing folder of path can be entered.
+QSettings PlacementSettings() {
+    return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         "/karvelo/Karvelo.ini",
+                     QSettings::IniFormat);
+}
+
 bool FolderUsable(const std::string& path) {
     if (path.empty() || path.front() != '/')
         return false;
@@ -34,6 +46,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     createdAt_.start();
     startingUp_ = true;
     settings_ = std::make_unique<TOptions>();
+    SplashStatus("Initializing");
 
     mirrors_.Load();
     if (!store_.LoadSettings(*settings_, header_))
@@ -45,20 +58,37 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     if (settings_->FontSize() < 5)
         settings_->SetFontSize(10);
     settings_->SetLastStart(0);
+    SplashStatus("Reading and setting options");
     // Finish actions never carry over to a new run.
     settings_->SetTurnOffPC(false);
     settings_->SetExitProgram(false);
     settings_->SetCloseConnection(false);
 
     ApplyAutoStart();
+    const bool autoRun = settings_->Start() == TStart::startNowAll;
+    autoRun_->setChecked(autoRun);
+    autoRunIcon_->setVisible(autoRun);
+
+    SplashStatus("Loading tasks");
     LoadLists();
     // Pinging needs an ICMP socket; without one the engine reports it.
     Globals().IcmpAvailable = Pinger().Available();
 
+    SplashStatus("Setting interface");
     if (!FolderUsable(settings_->WorkDir()))
         settings_->SetWorkDir(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+    RestoreWindowPlacement();
+    // The information panels open as they were left, Finished first.
+    if (header_.finishedInfo) {
+        pageControl_->setCurrentIndex(1);
+        SetInfoShown(1, true);
+    }
+    if (header_.runningInfo)
+        SetInfoShown(0, true);
     pageControl_->setCurrentIndex(0);
+    PageChanged(0);
+    firstCaptureTick_ = true;
 
     // The first tick takes the start-up decisions: tasks due now wait for
     // the end of the start-up delay.
@@ -75,6 +105,21 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     if (std::any_of(tasks.begin(), tasks.end(),
                     [](const TOptions* t) { return t->State() == TStanURL::stRunning; }))
         launch_.trayStart = false;
+}
+
+void TLogoAppForm::SplashStatus(const char* status) {
+    if (splash_)
+        splash_->SetStatus(tr(status));
+}
+
+// The window's place and size live in the user's configuration folder.
+void TLogoAppForm::SaveWindowPlacement() {
+    PlacementSettings().setValue("LogoAppForm/Geometry", saveGeometry());
+}
+
+void TLogoAppForm::RestoreWindowPlacement() {
+    if (!restoreGeometry(PlacementSettings().value("LogoAppForm/Geometry").toByteArray()))
+        resize(900, 560);
 }
 
 void TLogoAppForm::LoadLists() {
@@ -106,12 +151,20 @@ bool TLogoAppForm::FormCloseQuery() {
         SendToTray();
     }
     forceClose_ = false;
+    // The filter sees the program as gone.
+    if (allow)
+        ClearFilterText();
     return allow;
 }
 
 void TLogoAppForm::FormDestroy() {
     destroying_ = true;
-    timerThreads_->stop();
+    for (QTimer* timer : {captureTimer_, autostartDelayTimer_, workTimeTimer_, timerOneMin_,
+                          timer30s_, timerThreads_, blockWatch_})
+        timer->stop();
+    if (!settings_->MonitorClicks())
+        ClearFilterText();
+    SaveWindowPlacement();
     header_.windowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     SaveSettings();
     WaitProcessingEvents([this] { return !threadListLock_; });
@@ -125,8 +178,12 @@ void TLogoAppForm::FormDestroy() {
 }
 
 void TLogoAppForm::SaveSettings() {
-    if (settings_)
-        store_.SaveSettings(*settings_, header_);
+    if (!settings_)
+        return;
+    // The hourglass while the file is written, restored on every way out.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+    store_.SaveSettings(*settings_, header_);
 }
 
 void TLogoAppForm::SessionEnd() {
@@ -139,6 +196,7 @@ void TLogoAppForm::SessionEnd() {
 
 void TLogoAppForm::SaveRunningList() {
     store_.SaveTaskList(TaskStore::kRunning, listRunning_->Tasks(), true);
+    RetransferToDll();
 }
 
 void TLogoAppForm::SaveFinishedList() {

@@ -1,8 +1,12 @@
 #include "mainwindow/TaskListView.h"
 
+#include "icons/IconSet.h"
+
 #include <QCollator>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace karvelo {
@@ -10,6 +14,39 @@ namespace {
 
 constexpr int kStateRole = Qt::UserRole + 1;
 constexpr int kRowImageRole = Qt::UserRole + 2;
+constexpr int kImageSize = 16;
+// Header images of the sort column.
+constexpr int kArrowAscending = 15;
+constexpr int kArrowDescending = 16;
+
+// The state image and the row image side by side, at normal and double
+// pixel density; made once per pair.
+QIcon RowIcon(int rowImage, int stateImage) {
+    static QHash<int, QIcon> made;
+    const int key = rowImage * 64 + stateImage + 1;
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        const int side = kImageSize * scale;
+        QPixmap picture(2 * side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        if (stateImage >= 0)
+            painter.drawPixmap(0, 0, icons::StateImage(stateImage).pixmap(QSize(side, side), 1.0));
+        painter.drawPixmap(side, 0, icons::RowImage(rowImage).pixmap(QSize(side, side), 1.0));
+        painter.end();
+        picture.setDevicePixelRatio(scale);
+        icon.addPixmap(picture);
+    }
+    return made.insert(key, icon).value();
+}
+
+// Text comparison in the user's locale; one collator serves every sort.
+int CompareTexts(const QString& a, const QString& b) {
+    static const QCollator collator;
+    return collator.compare(a, b);
+}
 
 // The integer before the last "%" of a progress text; -1 when it is none.
 int ProgressValue(const QString& text) {
@@ -35,7 +72,7 @@ public:
         case 2:
             return task_->Size() < that.task_->Size();
         default:
-            return QCollator().compare(text(column), other.text(column)) < 0;
+            return CompareTexts(text(column), other.text(column)) < 0;
         }
     }
 
@@ -59,8 +96,9 @@ TaskListView::TaskListView(const QString& objectName, QWidget* parent) : QTreeWi
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(2 * kImageSize, kImageSize));
     header()->setSectionsClickable(true);
-    header()->setSortIndicatorShown(true);
+    header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this, &TaskListView::HeaderClicked);
 }
 
@@ -118,8 +156,11 @@ void TaskListView::SetRowTexts(int row, const std::array<std::string, 6>& texts)
 
 void TaskListView::SetRowImages(int row, int rowImage, int stateImage) {
     QTreeWidgetItem* item = topLevelItem(row);
+    if (item->data(0, kRowImageRole) == rowImage && item->data(0, kStateRole) == stateImage)
+        return;
     item->setData(0, kRowImageRole, rowImage);
     item->setData(0, kStateRole, stateImage);
+    item->setIcon(0, RowIcon(rowImage, stateImage));
 }
 
 int TaskListView::StateImageAt(int row) const {
@@ -130,8 +171,8 @@ int TaskListView::StateImageAt(int row) const {
 void TaskListView::SortBy(int column, bool ascending) {
     sortTag_ = column | (ascending ? kAscending : 0);
     const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(column, order);
+    ClearHeaderImages();
+    headerItem()->setIcon(column, icons::RowImage(ascending ? kArrowAscending : kArrowDescending));
     sortItems(column, order);
 }
 
@@ -145,7 +186,12 @@ void TaskListView::SortByFinishTime() {
     });
     for (QTreeWidgetItem* item : items)
         addTopLevelItem(item);
-    header()->setSortIndicatorShown(false);
+    ClearHeaderImages();
+}
+
+void TaskListView::ClearHeaderImages() {
+    for (int column = 0; column < columnCount(); ++column)
+        headerItem()->setIcon(column, QIcon());
 }
 
 void TaskListView::keyPressEvent(QKeyEvent* event) {

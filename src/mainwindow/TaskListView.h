@@ -48,6 +48,7 @@ protected:
 
 private:
     void HeaderClicked(int column);
+    void ClearHeaderImages();
 
     int sortTag_ = kAscending;
 };

@@ -47,19 +47,21 @@ std::string Kilobytes(int64_t bytes, bool grouped) {
 
 } // namespace
 
+double TransferTotal(TOptions& task) {
+    const int64_t fileSize = FileSizeOf(task.SaveToFile());
+    const bool upload = task.TaskType() == TTaskType::tskUpload;
+    if (!upload && fileSize < 0 && task.CurrentSize() != 0)
+        task.SetCurrentSize(0);
+    if (task.UseTruncate())
+        return task.TruncateLimit() * 1024.0;
+    return static_cast<double>(upload ? fileSize : task.Size());
+}
+
 int TaskProgress(TOptions& task) {
     switch (task.TaskType()) {
-    case TTaskType::tskDownload: {
-        const double total =
-            task.UseTruncate() ? task.TruncateLimit() * 1024.0 : static_cast<double>(task.Size());
-        if (FileSizeOf(task.SaveToFile()) < 0 && task.CurrentSize() != 0)
-            task.SetCurrentSize(0);
-        return Percent(static_cast<double>(task.CurrentSize()), total);
-    }
+    case TTaskType::tskDownload:
     case TTaskType::tskUpload: {
-        const double total = task.UseTruncate()
-                                 ? task.TruncateLimit() * 1024.0
-                                 : static_cast<double>(FileSizeOf(task.SaveToFile()));
+        const double total = TransferTotal(task);
         return Percent(static_cast<double>(task.CurrentSize()), total);
     }
     case TTaskType::tskSearch:

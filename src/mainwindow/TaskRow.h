@@ -24,9 +24,13 @@ enum StateImage {
     kStateRunsAtStart = 6,
 };
 
+// The bytes a transfer moves: the truncation limit, else the size of the
+// download or of the local file of an upload. A download whose local file
+// has gone starts at 0 again (its CurrentSize is reset).
+double TransferTotal(TOptions& task);
+
 // Percent done: bytes of the file for transfers, results of the wanted
-// number for searches. A download whose local file has gone starts at 0
-// again (its CurrentSize is reset).
+// number for searches.
 int TaskProgress(TOptions& task);
 
 // Whether the task may start. For a download the full address is rebuilt

@@ -1,5 +1,6 @@
 #include "dialogs/WidgetPrompter.h"
 #include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TSplashForm.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 
@@ -23,8 +24,15 @@ int main(int argc, char** argv) {
     for (const QString& argument : QApplication::arguments().mid(1))
         parameters.push_back(argument.toStdString());
 
+    // The splash stays up while the window reads its files; the window
+    // frees it once it is shown.
+    auto* splash = new karvelo::TSplashForm;
+    splash->show();
+    QApplication::processEvents();
+
     karvelo::WidgetPrompter prompter;
-    karvelo::TLogoAppForm window(karvelo::LocateProgramFolder().string(), prompter, parameters);
+    karvelo::TLogoAppForm window(karvelo::LocateProgramFolder().string(), prompter, parameters,
+                                 splash);
     prompter.SetParent(&window);
     instance.SetHandler(
         [&window](const std::string& message) { return window.OnInstanceMessage(message); });

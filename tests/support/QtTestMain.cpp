@@ -1,12 +1,13 @@
-#include <QGuiApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
-// Animated GIFs need a GUI application object; the tests run offscreen, also
-// when the test list is read at build time.
+// Entry point of the tests that need a Qt application (widgets, pixmaps,
+// animations); they run offscreen, also when the test list is read at build
+// time.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

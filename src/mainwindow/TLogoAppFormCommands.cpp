@@ -1,0 +1,126 @@
+// The commands on the task lists that are not about running them.
+#include "dialogs/DlgDeleteTask.h"
+#include "engine/RemoveFile.h"
+#include "engine/SearchFileName.h"
+#include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskListView.h"
+#include "platform/Autostart.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace karvelo {
+
+// The selected transfer of the current list: its full address with user,
+// password and port when passwords may be shown, else its address.
+void TLogoAppForm::EditCopy1Execute() {
+    TaskListView* list = CurrentList();
+    const auto rows = list ? list->SelectedRows() : std::vector<int>{};
+    if (rows.empty())
+        return;
+    const TOptions& task = *list->TaskAt(rows.front());
+    if (task.TaskType() != TTaskType::tskDownload && task.TaskType() != TTaskType::tskUpload)
+        return;
+    const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : task.WebAddress();
+    lastCopiedUrl_ = QString::fromStdString(url);
+    QGuiApplication::clipboard()->setText(lastCopiedUrl_);
+}
+
+// Deletes the selected tasks of the Running or Finished page after the
+// question, with their local files and search pages when asked to.
+void TLogoAppForm::GeneralDeleteExecute() {
+    const bool running = pageControl_->currentIndex() == 0;
+    if (!running && pageControl_->currentIndex() != 1)
+        return;
+    TaskListView& list = running ? *listRunning_ : *listFinished_;
+    auto rows = list.SelectedRows();
+    if (rows.empty())
+        return;
+    deleteDialog_->SetQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteTasks));
+    if (!runDeleteDialog_(*deleteDialog_))
+        return;
+    std::sort(rows.rbegin(), rows.rend()); // from the bottom, so indexes stay valid
+    if (running)
+        LockList();
+    for (int row : rows) {
+        if (running)
+            StopTask(row);
+        DeleteTaskFiles(*list.TaskAt(row));
+        list.TakeTask(row);
+    }
+    if (running)
+        UnlockList();
+    if (list.RowCount() > 0)
+        list.SelectRow(std::min(rows.back(), list.RowCount() - 1));
+    if (running)
+        SaveRunningList();
+    else
+        SaveFinishedList();
+    ShowTaskInfo(list);
+    EnableCommands();
+}
+
+void TLogoAppForm::DeleteTaskFiles(const TOptions& task) {
+    if (deleteDialog_->ChkDownlFiles().isChecked() && task.TaskType() == TTaskType::tskDownload)
+        RemoveFile(task.SaveToFile());
+    if (deleteDialog_->ChkSEFiles().isChecked())
+        RemoveFile(SearchFilePath(task));
+}
+
+// Copies the selected Finished tasks that are not in Running yet to the end
+// of Running, to be downloaded again from the start.
+void TLogoAppForm::GeneralMoveToRunExecute() {
+    if (CurrentList() != listFinished_)
+        return;
+    int added = -1;
+    for (int row : listFinished_->SelectedRows()) {
+        const TOptions& task = *listFinished_->TaskAt(row);
+        if (IsDuplicateTask(task, listRunning_->Tasks(), nullptr, true, prompter_,
+                            askExistingFile_))
+            continue;
+        auto copy = std::make_unique<TOptions>();
+        copy->CopyFrom(&task);
+        copy->SetCurrentSize(0);
+        copy->SetLastCheck(0);
+        added = listRunning_->AddTask(std::move(copy));
+        DrawTaskRow(*listRunning_, added);
+    }
+    if (added < 0)
+        return;
+    pageControl_->setCurrentIndex(0);
+    listRunning_->SelectRow(added);
+}
+
+// The menu item was toggled: ticked, tasks run at program start and new
+// ones at once.
+void TLogoAppForm::AutomaticDownloading1Click() {
+    const bool on = autoRun_->isChecked();
+    autoRunIcon_->setVisible(on);
+    settings_->SetStartPrevious(on ? TStartPrevious::spAuto : TStartPrevious::spDontRun);
+    settings_->SetStartNowNew(on);
+    settings_->SetStart(on ? TStart::startNowAll : TStart::startPlay);
+    SaveSettings();
+}
+
+void TLogoAppForm::BtnFinSortClick() {
+    listFinished_->SortByFinishTime();
+}
+
+void TLogoAppForm::ApplyAutoStart() {
+    SetAutostart(settings_->AutoStart(), QCoreApplication::applicationFilePath().toStdString());
+    startWithSystem_->setChecked(settings_->AutoStart());
+    autoStartIcon_->setVisible(settings_->AutoStart());
+}
+
+void TLogoAppForm::StartWithSystemExecute() {
+    settings_->SetAutoStart(!settings_->AutoStart());
+    ApplyAutoStart();
+    SaveSettings();
+}
+
+} // namespace karvelo

@@ -1,0 +1,138 @@
+#include "mainwindow/TaskInfoPanel.h"
+
+#include "icons/IconSet.h"
+#include "mainwindow/TaskInfoText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace karvelo {
+namespace {
+
+constexpr int kIconSize = 16;
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+} // namespace
+
+TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* parent)
+    : QFrame(parent), prefix_(prefix), running_(running) {
+    setObjectName(prefix + "InfoPanel");
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    // The state line carries the disabled mark.
+    state_ = AddLine("LabelState", "disable");
+    firstStart_ = AddLine("LabelFirstStart");
+    lastStart_ = AddLine("LabelLastStart");
+    lastFinish_ = AddLine("LabelLastFinish");
+    if (running_) {
+        nextStart_ = AddLine("LabelNextStart", "scheduled");
+        nextRunNote_ = AddLine("LabelNextRun", "next-run");
+        nextRunNote_->setText(tr("It can be started on next program run"));
+    }
+    size_ = AddLine("LabelSize");
+    resuming_ = AddLine("LabelResuming", "resume-yes");
+    requiredResults_ = AddLine("LabelRequired");
+    if (running_) {
+        progress_ = new QProgressBar;
+        progress_->setObjectName(prefix + "ProgressBar");
+        progress_->setRange(0, 100);
+        layout->addWidget(progress_);
+        speed_ = AddLine("LabelSpeed");
+        timeLeft_ = AddLine("LabelTimeLeft");
+    }
+    layout->addStretch(1);
+    ShowTask(nullptr, -1, false, 0);
+}
+
+// A line of the panel, with an optional icon in front of it.
+QLabel* TaskInfoPanel::AddLine(const QString& name, const QString& icon) {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel;
+    label->setObjectName(prefix_ + name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!icon.isEmpty()) {
+        auto* image = new QLabel;
+        image->setObjectName(label->objectName() + "Icon");
+        image->setPixmap(icons::Named(icon).pixmap(kIconSize, kIconSize));
+        row->addWidget(image);
+        lineIcons_.insert(label, image);
+    }
+    row->addWidget(label, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    return label;
+}
+
+void TaskInfoPanel::SetLineIcon(QLabel* line, bool shown, const QString& icon) {
+    QLabel* image = lineIcons_.value(line);
+    image->setVisible(shown);
+    if (shown && !icon.isEmpty())
+        image->setPixmap(icons::Named(icon).pixmap(kIconSize, kIconSize));
+}
+
+void TaskInfoPanel::ShowTask(TOptions* task, int stateImage, bool autoRun, TDateTime now) {
+    if (!task) {
+        state_->clear();
+        firstStart_->setText(tr("First start:"));
+        lastStart_->setText(tr("Last start:"));
+        lastFinish_->setText(tr("Last finish:"));
+        size_->setText(tr("Size:"));
+        resuming_->setText(tr("Resuming:"));
+        requiredResults_->clear();
+        for (QLabel* line : {size_, resuming_})
+            line->setVisible(true);
+        requiredResults_->setVisible(false);
+        SetLineIcon(resuming_, false);
+        SetLineIcon(state_, false);
+        if (running_) {
+            nextStart_->setText(tr("Next start:"));
+            SetLineIcon(nextStart_, false);
+            nextRunNote_->setVisible(false);
+            SetLineIcon(nextRunNote_, false);
+            ClearProgress();
+        }
+        return;
+    }
+    const TaskInfoLines lines = TaskInfoOf(*task, stateImage, running_, autoRun, now);
+    state_->setText(Text(lines.state));
+    firstStart_->setText(Text(lines.firstStart));
+    lastStart_->setText(Text(lines.lastStart));
+    lastFinish_->setText(Text(lines.lastFinish));
+    SetLineIcon(state_, lines.disabledIcon);
+    const bool transfer = !lines.size.empty();
+    size_->setVisible(transfer);
+    resuming_->setVisible(transfer);
+    size_->setText(Text(lines.size));
+    resuming_->setText(Text(lines.resuming));
+    SetLineIcon(resuming_, transfer && task->Size() >= 0,
+                lines.resumes ? "resume-yes" : "resume-no");
+    requiredResults_->setVisible(!lines.requiredResults.empty());
+    requiredResults_->setText(Text(lines.requiredResults));
+    if (running_) {
+        nextStart_->setText(Text(lines.nextStart));
+        SetLineIcon(nextStart_, lines.scheduledIcon);
+        nextRunNote_->setVisible(lines.nextRunNote);
+        SetLineIcon(nextRunNote_, lines.nextRunNote);
+        SetProgress(*task, stateImage, -1, now);
+    }
+}
+
+void TaskInfoPanel::SetProgress(TOptions& task, int stateImage, int percent, TDateTime now) {
+    if (!running_)
+        return;
+    const ProgressLines lines = ProgressOf(task, stateImage, percent, now);
+    progress_->setValue(std::max(lines.percent, 0));
+    speed_->setText(Text(lines.speed));
+    timeLeft_->setText(Text(lines.timeLeft));
+}
+
+void TaskInfoPanel::ClearProgress() {
+    progress_->setValue(0);
+    speed_->setText(tr("Speed:"));
+    timeLeft_->setText(tr("Time left:"));
+}
+
+} // namespace karvelo

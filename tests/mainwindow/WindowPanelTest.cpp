@@ -1,0 +1,259 @@
+#include "WindowFixture.h"
+#include "mainwindow/ProgramVersion.h"
+#include "mainwindow/TSplashForm.h"
+#include "mainwindow/TaskInfoPanel.h"
+#include "mainwindow/TaskInfoText.h"
+#include "mainwindow/TaskRow.h"
+#include "model/DateTime.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <filesystem>
+#include <fstream>
+
+namespace karvelo::test {
+namespace {
+
+class WindowPanel : public WindowFixture {
+protected:
+    QString Label(const char* name) const {
+        auto* label = window->findChild<QLabel*>(name);
+        return label ? label->text() : QString("<missing %1>").arg(name);
+    }
+    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
+    QTabWidget* Pages() const { return window->findChild<QTabWidget*>("PageControl"); }
+};
+
+TEST_F(WindowPanel, InfoPanelShowsTheSelectedTaskAndItsStateSurvivesARestart) {
+    auto sized = Download("sized.zip");
+    sized->SetSize(123456);
+    sized->SetResuming(true);
+    sized->SetStatus("Finished part");
+    auto off = Download("off.zip");
+    off->SetEnabled(false);
+    WriteRunning({sized.get(), off.get()});
+    Open();
+    auto* panel = window->findChild<TaskInfoPanel*>("RunInfoPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden());
+
+    Action("RunBtnInfo")->trigger();
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_TRUE(Action("ViewInfo")->isChecked());
+    // Rows are sorted by name: "off.zip" comes first.
+    window->ListRunning().SelectRow(1);
+    EXPECT_EQ(Label("RunLabelState"), "  Finished part");
+    EXPECT_EQ(Label("RunLabelFirstStart"), "First start: never");
+    EXPECT_EQ(Label("RunLabelSize"), "Size: 123456 bytes");
+    EXPECT_EQ(Label("RunLabelResuming"), "Resuming: YES");
+    EXPECT_EQ(Label("RunLabelNextStart"), "Next start: not scheduled");
+    EXPECT_EQ(Label("RunLabelSpeed"), "Speed:");
+    EXPECT_EQ(Label("RunLabelTimeLeft"), "Time left:");
+
+    window->ListRunning().SelectRow(0);
+    EXPECT_EQ(Label("RunLabelNextStart"), "Next start: disabled");
+    EXPECT_EQ(Label("RunLabelSize"), "Size: ?");
+    EXPECT_EQ(Label("RunLabelResuming"), "Resuming: ?");
+
+    window->ListRunning().clearSelection();
+    EXPECT_EQ(Label("RunLabelFirstStart"), "First start:");
+
+    // The button's state is kept in the settings file.
+    window.reset();
+    Open();
+    EXPECT_TRUE(Action("RunBtnInfo")->isChecked());
+    EXPECT_FALSE(window->findChild<TaskInfoPanel*>("RunInfoPanel")->isHidden());
+    EXPECT_FALSE(Action("FinishedBtnInfo")->isChecked());
+}
+
+TEST(TaskInfoText, ProgressPartOfRunningTasks) {
+    const TDateTime now = 46000.5;
+    struct Case {
+        TTaskType type;
+        TStanURL state;
+        int64_t speed, size, current;
+        bool onlySearch;
+        double secondsRunning;
+        int percent;
+        const char* speedText;
+        const char* timeLeft;
+    } cases[] = {
+        {TTaskType::tskDownload, TStanURL::stRunning, 2048, 10240, 4096, false, 0, 40,
+         "Speed: 2.00 kBps", "Time left: 0:00:03"},
+        {TTaskType::tskDownload, TStanURL::stRunning, 0, 10240, 4096, false, 0, 40,
+         "Speed: 0.00 kBps", "Time left: ?"},
+        {TTaskType::tskDownload, TStanURL::stReady, 2048, 10240, 4096, false, 0, 40,
+         "Speed:", "Time left:"},
+        {TTaskType::tskSearch, TStanURL::stRunning, 0, 0, 0, false, 100, 50, "Speed",
+         "Time left: 0:01:40"},
+        {TTaskType::tskSearch, TStanURL::stRunning, 0, 0, 0, false, 100, 0, "Speed",
+         "Time left: 2:45:00"},
+        {TTaskType::tskMP3Search, TStanURL::stRunning, 0, 0, 0, false, 100, 150, "Speed",
+         "Time left: 0:00:10"},
+        {TTaskType::tskDownload, TStanURL::stRunning, 2048, 10240, 0, true, 7200, 25, "Speed",
+         "Time left: 6:00:00"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        TOptions task;
+        task.SetTaskType(c.type);
+        task.SetState(c.state);
+        task.SetSpeed(c.speed);
+        task.SetSize(c.size);
+        task.SetSaveToFile(
+            dir.Write("part", std::string(static_cast<size_t>(c.current), 'x')).string());
+        task.SetCurrentSize(c.current);
+        task.SetOnlySearch(c.onlySearch);
+        task.SetLastStart(now - c.secondsRunning / 86400.0);
+        const int image = c.state == TStanURL::stRunning ? kStateRunning : kStateNone;
+        const ProgressLines lines = ProgressOf(task, image, c.percent, now);
+        EXPECT_EQ(lines.speed, c.speedText) << c.timeLeft;
+        EXPECT_EQ(lines.timeLeft, c.timeLeft) << c.speedText;
+        EXPECT_EQ(lines.percent, std::min(c.percent, 100));
+    }
+}
+
+TEST_F(WindowPanel, PagesShowTheirOwnToolbarAndCommands) {
+    auto task = Download("a.zip");
+    WriteRunning({task.get()});
+    Open();
+    auto* running = window->findChild<QToolBar*>("TBarRunning");
+    auto* finished = window->findChild<QToolBar*>("TBarFinished");
+    EXPECT_FALSE(running->isHidden());
+    EXPECT_TRUE(finished->isHidden());
+    EXPECT_TRUE(Action("DownlPlay")->isEnabled());
+    EXPECT_FALSE(Action("GeneralMoveToRun")->isEnabled());
+    window->ListRunning().clearSelection();
+    EXPECT_FALSE(Action("DownlPlay")->isEnabled());
+
+    Pages()->setCurrentIndex(1);
+    EXPECT_TRUE(running->isHidden());
+    EXPECT_FALSE(finished->isHidden());
+    EXPECT_FALSE(Action("DownlPlay")->isEnabled());
+    EXPECT_FALSE(Action("GeneralDelete")->isEnabled()); // the Finished list is empty
+}
+
+TEST_F(WindowPanel, AddToRunningCopiesFinishedTasksThatAreNotDuplicates) {
+    auto running = Download("same.zip");
+    auto again = Download("again.zip");
+    again->SetCurrentSize(777);
+    again->SetLastCheck(46000);
+    auto clash = Download("same.zip");
+    clash->SetWebAddress("http://127.0.0.1:1/elsewhere/same.zip");
+    WriteRunning({running.get()});
+    TaskStore(home.path().string() + "/", prompter)
+        .SaveTaskList(TaskStore::kFinished, {again.get(), clash.get()}, false);
+    std::ofstream(again->SaveToFile()) << "old";
+    Open();
+    std::vector<std::string> asked;
+    window->SetExistingFileQuestion([&](const std::string& path, int64_t) {
+        asked.push_back(path);
+        return ExistingFileChoice::Resume;
+    });
+    Pages()->setCurrentIndex(1);
+    window->ListFinished().selectAll();
+    window->GeneralMoveToRunExecute();
+
+    ASSERT_EQ(window->ListRunning().RowCount(), 2);
+    const TOptions& added = Task(1);
+    EXPECT_EQ(added.WebAddress(), again->WebAddress());
+    EXPECT_EQ(added.CurrentSize(), 0);
+    EXPECT_EQ(added.LastCheck(), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{again->SaveToFile()});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Another task downloads to file " + running->SaveToFile() +
+                                             ". Please choose another destination.");
+    EXPECT_EQ(Pages()->currentIndex(), 0);
+    EXPECT_EQ(window->ListRunning().SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(window->ListFinished().RowCount(), 2);
+}
+
+TEST_F(WindowPanel, AutomaticRunningSetsTheStartSettingsAndTheStatusMark) {
+    Open();
+    auto* mark = window->findChild<QLabel*>("StatusAutoRun");
+    EXPECT_TRUE(mark->isHidden());
+    Action("AutomaticDownloading1")->trigger();
+    EXPECT_FALSE(mark->isHidden());
+    TOptions stored;
+    SettingsHeader header;
+    ASSERT_TRUE(TaskStore(home.path().string() + "/", prompter).LoadSettings(stored, header));
+    EXPECT_EQ(stored.Start(), TStart::startNowAll);
+    EXPECT_EQ(stored.StartPrevious(), TStartPrevious::spAuto);
+    EXPECT_TRUE(stored.StartNowNew());
+
+    Action("AutomaticDownloading1")->trigger();
+    EXPECT_TRUE(mark->isHidden());
+    EXPECT_EQ(window->GlobalSettings().Start(), TStart::startPlay);
+    EXPECT_EQ(window->GlobalSettings().StartPrevious(), TStartPrevious::spDontRun);
+    EXPECT_FALSE(window->GlobalSettings().StartNowNew());
+}
+
+TEST_F(WindowPanel, RunOffersANewerVersionOnce) {
+    auto task = Download("v.zip");
+    task->SetEnabled(false); // Run then starts nothing
+    WriteRunning({task.get()});
+    Open();
+    window->GlobalSettings().SetNewestVersion("99.5");
+    prompter.answers.push_back(MsgButton::No);
+    window->DownlPlayExecute();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "New version available");
+    EXPECT_EQ(prompter.messages[0].text,
+              "There is a new version of Karvelo available. Do you wish to download it now?");
+
+    const std::string own = QByteArray::number(kProgramVersion).toStdString();
+    for (const std::string& version : {std::string(), std::string("abc"), std::string("0"), own}) {
+        window->GlobalSettings().SetNewestVersion(version);
+        window->DownlPlayExecute();
+    }
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(WindowPanel, CapturedLinkOfARunningFileBecomesItsAlternateOnce) {
+    auto task = Download("file.zip");
+    WriteRunning({task.get()});
+    Open();
+    window->GlobalSettings().MonitoredFiles() = {"Y*.zip"};
+    EXPECT_EQ(window->AcceptCapturedUrl("http://mirror.example/pub/file.zip"), 0);
+    EXPECT_EQ(window->AcceptCapturedUrl("http://MIRROR.example/pub/file.zip"), 0);
+    ASSERT_EQ(Task(0).AltAdresses().Count(), 1);
+    EXPECT_EQ(Task(0).AltAdresses().Items(0).Size(), -1);
+    EXPECT_TRUE(Task(0).AltAdresses().Items(0).Enabled());
+
+    EXPECT_EQ(window->AcceptCapturedUrl("http://host.example/other.zip"), 1);
+    EXPECT_EQ(window->AcceptCapturedUrl("http://host.example/setup.exe?x=1"), 2);
+    EXPECT_EQ(window->AcceptCapturedUrl("http://host.example/notes.txt"), 2);
+    EXPECT_EQ(window->AcceptCapturedUrl("gopher://host.example/file.zip"), 2);
+}
+
+TEST_F(WindowPanel, SplashShowsStartUpAndStaysItsMinimumTime) {
+    QPointer<TSplashForm> splash = new TSplashForm;
+    QElapsedTimer clock;
+    clock.start();
+    window = std::make_unique<TLogoAppForm>(home.path().string() + "/", prompter,
+                                            std::vector<std::string>{}, splash.data());
+    EXPECT_EQ(splash->Status(), "Setting interface");
+    window->ShowAtStart();
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowPanel, StoppingTheLastTaskStopsTheWorkTimeTick) {
+    auto task = Download("w.zip");
+    WriteRunning({task.get()});
+    Open();
+    window->DownlPlayExecute();
+    auto* tick = window->findChild<QTimer*>("Timer30s");
+    EXPECT_TRUE(tick->isActive());
+    window->DownlPauseExecute();
+    EXPECT_FALSE(window->TasksActive());
+    EXPECT_FALSE(tick->isActive());
+}
+
+} // namespace
+} // namespace karvelo::test
