@@ -152,6 +152,11 @@ void TLogoAppForm::BuildPages() {
     for (TaskListView* list : {listRunning_, listFinished_})
         connect(list, &QTreeWidget::itemSelectionChanged, this,
                 [this, list] { SelectionChanged(*list); });
+    // A list that gets the focus refreshes the panel and the commands.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == listRunning_ || now == listFinished_)
+            SelectionChanged(*static_cast<TaskListView*>(now));
+    });
 }
 
 void TLogoAppForm::BuildActions() {
@@ -164,6 +169,11 @@ void TLogoAppForm::BuildActions() {
     };
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("MenuFile");
+    QAction* hide = file->addAction(tr("Send to &Tray"));
+    hide->setObjectName("FileHideApp");
+    hide->setStatusTip(tr("Hides window and shows tray icon ONLY when nothing is running"));
+    connect(hide, &QAction::triggered, this, &TLogoAppForm::SendToTray);
+    file->addSeparator();
     QAction* exit = file->addAction(icons::Named("exit"), tr("E&xit"));
     exit->setObjectName("FileExit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -201,6 +211,9 @@ void TLogoAppForm::BuildActions() {
 
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->setObjectName("MenuOptions");
+    monitorClipboard_ = action(options, "Monitorclipboard1", tr("Monitor &Clipboard"), "copy",
+                               &TLogoAppForm::Monitorclipboard1Click);
+    monitorClipboard_->setCheckable(true);
     autoRun_ = action(options, "AutomaticDownloading1", tr("&Automatically Run Tasks"), "auto-run",
                       &TLogoAppForm::AutomaticDownloading1Click);
     autoRun_->setCheckable(true);

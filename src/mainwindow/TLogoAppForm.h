@@ -182,6 +182,7 @@ private:
     void ApplyAutoStart();
     void DeleteTaskFiles(const TOptions& task);
     void AutomaticDownloading1Click();
+    void Monitorclipboard1Click();
 
     // Scheduler.
     void BuildTimers();
@@ -267,6 +268,7 @@ private:
     QAction* finishedBtnInfo_ = nullptr;
     QAction* viewInfo_ = nullptr;
     QAction* autoRun_ = nullptr;
+    QAction* monitorClipboard_ = nullptr;
     QAction* startWithSystem_ = nullptr;
     TDlgDeleteTask* deleteDialog_ = nullptr;
     std::function<bool(TDlgDeleteTask&)> runDeleteDialog_;

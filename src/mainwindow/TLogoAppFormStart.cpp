@@ -68,6 +68,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     const bool autoRun = settings_->Start() == TStart::startNowAll;
     autoRun_->setChecked(autoRun);
     autoRunIcon_->setVisible(autoRun);
+    monitorClipboard_->setChecked(settings_->MonitorClipboard());
 
     SplashStatus("Loading tasks");
     LoadLists();

@@ -7,6 +7,8 @@
 #include "model/DateTime.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
@@ -228,6 +230,31 @@ TEST_F(WindowPanel, CapturedLinkOfARunningFileBecomesItsAlternateOnce) {
     EXPECT_EQ(window->AcceptCapturedUrl("http://host.example/setup.exe?x=1"), 2);
     EXPECT_EQ(window->AcceptCapturedUrl("http://host.example/notes.txt"), 2);
     EXPECT_EQ(window->AcceptCapturedUrl("gopher://host.example/file.zip"), 2);
+}
+
+TEST_F(WindowPanel, ClipboardMonitorTakesCopiedLinksButNotCopyUrl) {
+    auto task = Download("file.zip");
+    WriteRunning({task.get()});
+    Open();
+    // Without an enabled file pattern monitoring cannot be switched on.
+    Action("Monitorclipboard1")->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "Missing file patterns");
+    EXPECT_FALSE(Action("Monitorclipboard1")->isChecked());
+
+    window->GlobalSettings().MonitoredFiles() = {"N*.iso", "Y*.zip"};
+    Action("Monitorclipboard1")->trigger();
+    EXPECT_TRUE(window->GlobalSettings().MonitorClipboard());
+    QGuiApplication::clipboard()->setText(
+        "http://one.example/file.zip\nhttp://two.example/file.zip");
+    QGuiApplication::clipboard()->setText("  http://mirror.example/file.zip ");
+    EXPECT_EQ(Task(0).AltAdresses().Count(), 1);
+
+    // Copy URL puts the task's own address there; the monitor leaves it.
+    window->ListRunning().SelectRow(0);
+    window->EditCopy1Execute();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Task(0).WebAddress());
+    EXPECT_EQ(Task(0).AltAdresses().Count(), 1);
 }
 
 TEST_F(WindowPanel, SplashShowsStartUpAndStaysItsMinimumTime) {
