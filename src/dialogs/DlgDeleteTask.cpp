@@ -1,5 +1,7 @@
 #include "dialogs/DlgDeleteTask.h"
 
+#include "dialogs/OkCancelButtons.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -18,12 +20,7 @@ TDlgDeleteTask::TDlgDeleteTask(QWidget* parent) : QDialog(parent) {
     chkSEFiles_->setChecked(true);
     chkDownlFiles_ = new QCheckBox(QStringLiteral("delete downloades &files (for downloads)"));
     chkDownlFiles_->setObjectName("ChkDownlFiles");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question_);
     layout->addWidget(chkSEFiles_);

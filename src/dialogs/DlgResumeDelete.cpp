@@ -1,9 +1,10 @@
 #include "dialogs/DlgResumeDelete.h"
 
+#include "dialogs/OkCancelButtons.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -32,12 +33,7 @@ TDlgResumeDelete::TDlgResumeDelete(QWidget* parent) : QDialog(parent) {
     radioAnother_->setChecked(true);
     radioResume_ = Radio("RadioResume", QStringLiteral("&resume this file (download the rest)"));
     radioDelete_ = Radio("RadioDelete", QStringLiteral("&delete existing file"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("File")));
     layout->addWidget(editFile_);

@@ -160,6 +160,11 @@ void TLogoAppForm::BuildPages() {
 }
 
 void TLogoAppForm::BuildActions() {
+    const auto addMenu = [this](const char* name, const QString& caption) {
+        QMenu* menu = menuBar()->addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
     const auto action = [this](QMenu* menu, const char* name, const QString& caption,
                                const char* icon, void (TLogoAppForm::*handler)()) {
         QAction* a = menu->addAction(icons::Named(icon), caption);
@@ -167,8 +172,7 @@ void TLogoAppForm::BuildActions() {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName("MenuFile");
+    QMenu* file = addMenu("MenuFile", tr("&File"));
     QAction* hide = file->addAction(tr("Send to &Tray"));
     hide->setObjectName("FileHideApp");
     hide->setStatusTip(tr("Hides window and shows tray icon ONLY when nothing is running"));
@@ -178,8 +182,7 @@ void TLogoAppForm::BuildActions() {
     exit->setObjectName("FileExit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    edit->setObjectName("MenuEdit");
+    QMenu* edit = addMenu("MenuEdit", tr("&Edit"));
     editCopy_ = action(edit, "EditCopy1", tr("&Copy URL"), "copy", &TLogoAppForm::EditCopy1Execute);
     generalDelete_ =
         action(edit, "GeneralDelete", tr("&Delete"), "delete", &TLogoAppForm::GeneralDeleteExecute);
@@ -191,8 +194,7 @@ void TLogoAppForm::BuildActions() {
         connect(key, &QShortcut::activated, this, &TLogoAppForm::GeneralDeleteExecute);
     }
 
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    view->setObjectName("MenuView");
+    QMenu* view = addMenu("MenuView", tr("&View"));
     viewInfo_ = view->addAction(icons::Named("info"), tr("Inf&o"));
     viewInfo_->setObjectName("ViewInfo");
     viewInfo_->setCheckable(true);
@@ -201,16 +203,14 @@ void TLogoAppForm::BuildActions() {
     finSort_ = action(view, "BtnFinSort", tr("Sort by finish time"), "sort-finish-time",
                       &TLogoAppForm::BtnFinSortClick);
 
-    QMenu* download = menuBar()->addMenu(tr("&Download"));
-    download->setObjectName("MenuDownload");
+    QMenu* download = addMenu("MenuDownload", tr("&Download"));
     downlPlay_ = action(download, "DownlPlay", tr("&Run"), "run", &TLogoAppForm::DownlPlayExecute);
     downlPause_ =
         action(download, "DownlPause", tr("&Stop"), "stop", &TLogoAppForm::DownlPauseExecute);
     downlDisable_ = action(download, "DownlDisable", tr("Disa&ble/Enable"), "disable",
                            &TLogoAppForm::DownlDisableExecute);
 
-    QMenu* options = menuBar()->addMenu(tr("&Options"));
-    options->setObjectName("MenuOptions");
+    QMenu* options = addMenu("MenuOptions", tr("&Options"));
     monitorClipboard_ = action(options, "Monitorclipboard1", tr("Monitor &Clipboard"), "copy",
                                &TLogoAppForm::Monitorclipboard1Click);
     monitorClipboard_->setCheckable(true);
@@ -221,8 +221,7 @@ void TLogoAppForm::BuildActions() {
                               "start-with-system", &TLogoAppForm::StartWithSystemExecute);
     startWithSystem_->setCheckable(true);
 
-    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    tools->setObjectName("MenuTools");
+    QMenu* tools = addMenu("MenuTools", tr("&Tools"));
     QAction* repair = tools->addAction(icons::Named("repair-zip"), tr("&Repair ZIP..."));
     repair->setObjectName("ToolsRepairZip");
     connect(repair, &QAction::triggered, this, [this] { RepairZipCommand(prompter_, this); });
