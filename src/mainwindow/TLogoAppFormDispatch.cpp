@@ -25,9 +25,7 @@ bool IsSearch(const TOptions& task) {
 } // namespace
 
 void TLogoAppForm::DrawTaskRow(TaskListView& list, int row) {
-    TOptions& task = *list.TaskAt(row);
-    list.SetRowTexts(row, TaskColumnsOf(task));
-    list.SetRowImages(row, RowImageOf(task), StateImageOf(task, Now()));
+    list.DrawRow(row, Now());
 }
 
 void TLogoAppForm::Redraw(const TOptions* task) {
@@ -258,9 +256,11 @@ void TLogoAppForm::StartQueued() {
     }
 }
 
+// A row that shows its task waiting already is not drawn again: every
+// other change of the task draws its row when it happens.
 void TLogoAppForm::MarkQueuedWaiting() {
     for (const TQueueItem& item : queue_)
-        if (!FindTaskThread(*item.Opcje)) {
+        if (item.Opcje->State() != TStanURL::stWaiting && !FindTaskThread(*item.Opcje)) {
             item.Opcje->SetState(TStanURL::stWaiting);
             Redraw(item.Opcje);
         }

@@ -103,8 +103,10 @@ void TLogoAppForm::UnlockList() {
 
 // Whether the task is the selected Running row shown by the information panel.
 bool TLogoAppForm::ShownInRunInfo(const TOptions& task) const {
+    if (!InfoShown(0))
+        return false;
     const auto rows = listRunning_->SelectedRows();
-    return InfoShown(0) && !rows.empty() && listRunning_->TaskAt(rows.front()) == &task;
+    return !rows.empty() && listRunning_->TaskAt(rows.front()) == &task;
 }
 
 void TLogoAppForm::StatusChanged(const TOptions& task) {

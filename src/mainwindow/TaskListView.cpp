@@ -1,19 +1,19 @@
 #include "mainwindow/TaskListView.h"
 
 #include "icons/IconSet.h"
+#include "mainwindow/TaskRow.h"
 
 #include <QCollator>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace karvelo {
 namespace {
 
-constexpr int kStateRole = Qt::UserRole + 1;
-constexpr int kRowImageRole = Qt::UserRole + 2;
 constexpr int kImageSize = 16;
 // Header images of the sort column.
 constexpr int kArrowAscending = 15;
@@ -55,17 +55,55 @@ int ProgressValue(const QString& text) {
     return ok ? value : -1;
 }
 
-// A row of a task list; it owns the task record and orders rows by the
-// list's sort column.
-class TaskItem : public QTreeWidgetItem {
+} // namespace
+
+// A row of a task list: it owns the task record, keeps the list's index of
+// tasks up to date, orders rows by the list's sort column and remembers the
+// row it was last found at. Its texts are made from the task when they are
+// first wanted after a change (to paint, sort or read the row), so a row
+// that is redrawn while out of sight costs nothing more.
+class TaskListView::Item : public QTreeWidgetItem {
 public:
-    explicit TaskItem(std::unique_ptr<TOptions> task) : task_(std::move(task)) {}
+    Item(std::unique_ptr<TOptions> task, QHash<const TOptions*, Item*>& items)
+        : task_(std::move(task)), items_(items) {
+        items_.insert(task_.get(), this);
+    }
+    ~Item() override {
+        if (task_)
+            items_.remove(task_.get());
+    }
     TOptions* Task() const { return task_.get(); }
-    std::unique_ptr<TOptions> Release() { return std::move(task_); }
+    std::unique_ptr<TOptions> Release() {
+        items_.remove(task_.get());
+        return std::move(task_);
+    }
+    void TextsChanged() { textsWanted_ = true; }
+    // False when the row already shows these images.
+    bool SetImages(int rowImage, int stateImage) {
+        if (rowImage == rowImage_ && stateImage == stateImage_)
+            return false;
+        rowImage_ = rowImage;
+        stateImage_ = stateImage;
+        return true;
+    }
+    int StateImage() const { return stateImage_; }
+
+    QVariant data(int column, int role) const override {
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || column < 0 ||
+            column >= kTaskColumns)
+            return QTreeWidgetItem::data(column, role);
+        if (textsWanted_ && task_) {
+            const TaskColumnTexts texts = TaskColumnsOf(*task_);
+            for (int c = 0; c < kTaskColumns; ++c)
+                texts_[c] = QString::fromStdString(texts[c]);
+            textsWanted_ = false;
+        }
+        return texts_[column];
+    }
 
     bool operator<(const QTreeWidgetItem& other) const override {
         const int column = treeWidget()->sortColumn();
-        const auto& that = static_cast<const TaskItem&>(other);
+        const auto& that = static_cast<const Item&>(other);
         switch (column) {
         case 1:
             return ProgressValue(text(1)) < ProgressValue(other.text(1));
@@ -76,15 +114,18 @@ public:
         }
     }
 
+    // The row at the last numbering; valid only while the list holds this
+    // item there.
+    int row = -1;
+
 private:
     std::unique_ptr<TOptions> task_;
+    QHash<const TOptions*, Item*>& items_;
+    mutable std::array<QString, kTaskColumns> texts_;
+    mutable bool textsWanted_ = true;
+    int rowImage_ = -1; // no images yet
+    int stateImage_ = kStateNone;
 };
-
-TaskItem* ItemOf(QTreeWidgetItem* item) {
-    return static_cast<TaskItem*>(item);
-}
-
-} // namespace
 
 TaskListView::TaskListView(const QString& objectName, QWidget* parent) : QTreeWidget(parent) {
     setObjectName(objectName);
@@ -97,31 +138,57 @@ TaskListView::TaskListView(const QString& objectName, QWidget* parent) : QTreeWi
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(2 * kImageSize, kImageSize));
+    // Name, Progress, Size, Web location, Location on disk; Comment takes
+    // the rest.
+    const int widths[] = {240, 70, 100, 260, 220};
+    for (int column = 0; column < 5; ++column)
+        header()->resizeSection(column, widths[column]);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this, &TaskListView::HeaderClicked);
 }
 
+// The items go while the index they update is still there, and without
+// selection signals: whoever listens may be half destroyed by now.
+TaskListView::~TaskListView() {
+    const QSignalBlocker quiet(this);
+    clear();
+}
+
+TaskListView::Item* TaskListView::ItemAt(int row) const {
+    return static_cast<Item*>(topLevelItem(row));
+}
+
+int TaskListView::RowOfItem(const Item& item) const {
+    if (ItemAt(item.row) != &item) {
+        // Rows have moved (a sort, a removal): every row is numbered again,
+        // once for all the look-ups that follow.
+        for (int row = 0; row < topLevelItemCount(); ++row)
+            ItemAt(row)->row = row;
+    }
+    return ItemAt(item.row) == &item ? item.row : -1;
+}
+
 int TaskListView::AddTask(std::unique_ptr<TOptions> task) {
-    addTopLevelItem(new TaskItem(std::move(task)));
-    return topLevelItemCount() - 1;
+    auto* item = new Item(std::move(task), items_);
+    addTopLevelItem(item);
+    item->row = topLevelItemCount() - 1;
+    return item->row;
 }
 
 std::unique_ptr<TOptions> TaskListView::TakeTask(int row) {
-    std::unique_ptr<QTreeWidgetItem> item(takeTopLevelItem(row));
-    return item ? ItemOf(item.get())->Release() : nullptr;
+    std::unique_ptr<Item> item(static_cast<Item*>(takeTopLevelItem(row)));
+    return item ? item->Release() : nullptr;
 }
 
 TOptions* TaskListView::TaskAt(int row) const {
-    QTreeWidgetItem* item = topLevelItem(row);
-    return item ? ItemOf(item)->Task() : nullptr;
+    const Item* item = ItemAt(row);
+    return item ? item->Task() : nullptr;
 }
 
 int TaskListView::RowOf(const TOptions* task) const {
-    for (int row = 0; row < topLevelItemCount(); ++row)
-        if (ItemOf(topLevelItem(row))->Task() == task)
-            return row;
-    return -1;
+    const auto found = items_.constFind(task);
+    return found == items_.constEnd() ? -1 : RowOfItem(**found);
 }
 
 std::vector<TOptions*> TaskListView::Tasks() const {
@@ -132,11 +199,15 @@ std::vector<TOptions*> TaskListView::Tasks() const {
     return tasks;
 }
 
+// Read from the selection's ranges: a list with every row selected holds
+// one range, not an index per cell.
 std::vector<int> TaskListView::SelectedRows() const {
     std::vector<int> rows;
-    for (QTreeWidgetItem* item : selectedItems())
-        rows.push_back(indexOfTopLevelItem(item));
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -148,24 +219,28 @@ void TaskListView::SelectRow(int row) {
     }
 }
 
-void TaskListView::SetRowTexts(int row, const std::array<std::string, 6>& texts) {
-    QTreeWidgetItem* item = topLevelItem(row);
-    for (int column = 0; column < 6; ++column)
-        item->setText(column, QString::fromStdString(texts[column]));
+void TaskListView::DrawRow(int row, TDateTime now) {
+    Item* item = ItemAt(row);
+    item->TextsChanged();
+    // The rows on screen are painted again at the next turn of the event
+    // loop, however many rows changed meanwhile; rows out of sight make
+    // their texts only when they come into view.
+    viewport()->update();
+    SetImages(*item, RowImageOf(*item->Task()), StateImageOf(*item->Task(), now));
 }
 
 void TaskListView::SetRowImages(int row, int rowImage, int stateImage) {
-    QTreeWidgetItem* item = topLevelItem(row);
-    if (item->data(0, kRowImageRole) == rowImage && item->data(0, kStateRole) == stateImage)
-        return;
-    item->setData(0, kRowImageRole, rowImage);
-    item->setData(0, kStateRole, stateImage);
-    item->setIcon(0, RowIcon(rowImage, stateImage));
+    SetImages(*ItemAt(row), rowImage, stateImage);
+}
+
+void TaskListView::SetImages(Item& item, int rowImage, int stateImage) {
+    if (item.SetImages(rowImage, stateImage))
+        item.setIcon(0, RowIcon(rowImage, stateImage));
 }
 
 int TaskListView::StateImageAt(int row) const {
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item && item->data(0, kStateRole).isValid() ? item->data(0, kStateRole).toInt() : -1;
+    const Item* item = ItemAt(row);
+    return item ? item->StateImage() : kStateNone;
 }
 
 void TaskListView::SortBy(int column, bool ascending) {
@@ -180,7 +255,9 @@ void TaskListView::SortByFinishTime() {
     std::vector<QTreeWidgetItem*> items;
     while (topLevelItemCount() > 0)
         items.push_back(takeTopLevelItem(0));
-    auto finishOf = [](QTreeWidgetItem* item) { return ItemOf(item)->Task()->LastFinish(); };
+    auto finishOf = [](QTreeWidgetItem* item) {
+        return static_cast<Item*>(item)->Task()->LastFinish();
+    };
     std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         return finishOf(a) < finishOf(b);
     });
@@ -198,7 +275,7 @@ void TaskListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_A &&
         (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
             Qt::ControlModifier) {
-        if (static_cast<int>(selectedItems().size()) == topLevelItemCount())
+        if (static_cast<int>(SelectedRows().size()) == topLevelItemCount())
             clearSelection();
         else
             selectAll();

@@ -2,6 +2,7 @@
 
 #include "model/Options.h"
 
+#include <QHash>
 #include <QTreeWidget>
 #include <memory>
 #include <vector>
@@ -9,7 +10,9 @@
 namespace karvelo {
 
 // A task list of the main window: a report view with the six task columns
-// and multiple row selection, each row owning its task record.
+// and multiple row selection, each row owning its task record. A task's row
+// is found without walking the list, so code that visits every queued task
+// stays linear in the length of the list.
 class TaskListView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -18,6 +21,7 @@ public:
     static constexpr int kAscending = 0x400;
 
     TaskListView(const QString& objectName, QWidget* parent = nullptr);
+    ~TaskListView() override;
 
     // Appends a row for the task and returns its index.
     int AddTask(std::unique_ptr<TOptions> task);
@@ -30,8 +34,9 @@ public:
     std::vector<int> SelectedRows() const;
     void SelectRow(int row);
 
-    // Fills the row's texts and images.
-    void SetRowTexts(int row, const std::array<std::string, 6>& texts);
+    // Draws the row from its task: the images at once (the state as of
+    // now), the texts when the row is next painted, sorted or read.
+    void DrawRow(int row, TDateTime now);
     void SetRowImages(int row, int rowImage, int stateImage);
     int StateImageAt(int row) const;
 
@@ -47,10 +52,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    class Item;
+
+    Item* ItemAt(int row) const;
+    void SetImages(Item& item, int rowImage, int stateImage);
+    // The item's row, or -1 when it is not in the list.
+    int RowOfItem(const Item& item) const;
     void HeaderClicked(int column);
     void ClearHeaderImages();
 
     int sortTag_ = kAscending;
+    // The item of each task; items remove themselves when deleted.
+    QHash<const TOptions*, Item*> items_;
 };
 
 } // namespace karvelo

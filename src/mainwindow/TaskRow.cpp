@@ -47,14 +47,16 @@ std::string Kilobytes(int64_t bytes, bool grouped) {
 
 } // namespace
 
+// The disk is looked at for a download only when some bytes are counted.
 double TransferTotal(TOptions& task) {
-    const int64_t fileSize = FileSizeOf(task.SaveToFile());
     const bool upload = task.TaskType() == TTaskType::tskUpload;
-    if (!upload && fileSize < 0 && task.CurrentSize() != 0)
+    std::error_code ec;
+    if (!upload && task.CurrentSize() != 0 &&
+        !std::filesystem::is_regular_file(task.SaveToFile(), ec))
         task.SetCurrentSize(0);
     if (task.UseTruncate())
         return task.TruncateLimit() * 1024.0;
-    return static_cast<double>(upload ? fileSize : task.Size());
+    return static_cast<double>(upload ? FileSizeOf(task.SaveToFile()) : task.Size());
 }
 
 int TaskProgress(TOptions& task) {

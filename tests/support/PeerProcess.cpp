@@ -1,5 +1,6 @@
 #include "support/PeerProcess.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
@@ -75,13 +76,14 @@ void PeerProcess::Stop() {
     pid_ = -1;
 }
 
-int ListenOnLoopback(int& port, int backlog) {
+int ListenOn(const std::string& host, int& port, int backlog) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(std::max(port, 0)));
     socklen_t len = sizeof addr;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+    if (fd < 0 || inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         listen(fd, backlog) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         if (fd >= 0)
@@ -91,6 +93,11 @@ int ListenOnLoopback(int& port, int backlog) {
     }
     port = ntohs(addr.sin_port);
     return fd;
+}
+
+int ListenOnLoopback(int& port, int backlog) {
+    port = 0;
+    return ListenOn("127.0.0.1", port, backlog);
 }
 
 int FreePort() {

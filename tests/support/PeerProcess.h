@@ -34,8 +34,10 @@ private:
 
 // A TCP port on 127.0.0.1 that was free a moment ago.
 int FreePort();
-// A socket listening on a free port of 127.0.0.1 (the port is returned in
-// port), for servers written inside a test; -1 when none could be made.
+// A socket listening on host:port (port 0: a free one, returned in port),
+// for servers written inside a test or benchmark; -1 when none could be made.
+int ListenOn(const std::string& host, int& port, int backlog = 16);
+// The same on a free port of 127.0.0.1.
 int ListenOnLoopback(int& port, int backlog = 16);
 // Waits until something accepts connections on host:port.
 bool WaitForPort(int port, std::chrono::milliseconds timeout = std::chrono::seconds(10),

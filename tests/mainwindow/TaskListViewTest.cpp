@@ -1,0 +1,103 @@
+#include "mainwindow/TaskListView.h"
+
+#include "mainwindow/TaskRow.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace karvelo::test {
+namespace {
+
+constexpr TDateTime kNow = 46000.5;
+
+std::unique_ptr<TOptions> Download(const std::string& name) {
+    auto task = std::make_unique<TOptions>();
+    task->SetTaskType(TTaskType::tskDownload);
+    task->SetWebAddress("http://127.0.0.1/pub/" + name);
+    task->SetEnabled(true);
+    return task;
+}
+
+// Collects the regions painted on a widget.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(TaskListView, RowsAreFoundAfterSortingAndRemoval) {
+    TaskListView list("List");
+    std::vector<TOptions*> tasks;
+    for (const char* name : {"b.zip", "d.zip", "a.zip", "c.zip"}) {
+        auto task = Download(name);
+        tasks.push_back(task.get());
+        list.DrawRow(list.AddTask(std::move(task)), kNow);
+    }
+    const auto everyRowFound = [&] {
+        return std::all_of(tasks.begin(), tasks.end(),
+                           [&](TOptions* t) { return list.TaskAt(list.RowOf(t)) == t; });
+    };
+    EXPECT_EQ(list.RowOf(tasks[2]), 2);
+    list.SortBy(0, true);
+    EXPECT_EQ(list.RowOf(tasks[2]), 0);
+    EXPECT_TRUE(everyRowFound());
+    list.SortBy(0, false);
+    EXPECT_EQ(list.RowOf(tasks[1]), 0);
+
+    const std::unique_ptr<TOptions> taken = list.TakeTask(list.RowOf(tasks[3]));
+    EXPECT_EQ(taken.get(), tasks[3]);
+    EXPECT_EQ(list.RowOf(tasks[3]), -1);
+    tasks.pop_back();
+    EXPECT_TRUE(everyRowFound());
+    TOptions stranger;
+    EXPECT_EQ(list.RowOf(&stranger), -1);
+}
+
+TEST(TaskListView, SelectedRowsComeInOrderOnce) {
+    TaskListView list("List");
+    for (const char* name : {"a.zip", "b.zip", "c.zip", "d.zip"})
+        list.DrawRow(list.AddTask(Download(name)), kNow);
+    for (int row : {3, 0, 2})
+        list.topLevelItem(row)->setSelected(true);
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 2, 3}));
+    list.selectAll();
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Texts are made when they are wanted; a redrawn row on screen is painted
+// again with the task's new values.
+TEST(TaskListView, ARedrawnRowShowsTheTasksNewTexts) {
+    TaskListView list("List");
+    for (const char* name : {"a.zip", "b.zip"})
+        list.DrawRow(list.AddTask(Download(name)), kNow);
+    TOptions& task = *list.TaskAt(1);
+    task.SetComment("first");
+    list.DrawRow(1, kNow);
+    list.resize(600, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    PaintLog log(list.viewport());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.topLevelItem(1)->text(5), "first");
+
+    task.SetComment("second\r\nline");
+    EXPECT_EQ(list.topLevelItem(1)->text(5), "first"); // until the row is redrawn
+    log.painted = QRegion();
+    list.DrawRow(1, kNow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.painted.isEmpty(); }, 2000));
+    EXPECT_TRUE(log.painted.contains(list.visualItemRect(list.topLevelItem(1))));
+    EXPECT_EQ(list.topLevelItem(1)->text(5), "second line");
+}
+
+} // namespace
+} // namespace karvelo::test
