@@ -139,6 +139,17 @@ void BM_StartUpToPaintedWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToPaintedWindow)->Iterations(1)->Apply(AddSpread);
 
+// Times one dispatch pass an iteration; the workers' calls are let in
+// between passes.
+void TimePasses(benchmark::State& state, TLogoAppForm& window) {
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        window.ChkThreadsExecute();
+        state.SetIterationTime(SecondsSince(begin));
+        QCoreApplication::processEvents();
+    }
+}
+
 // The 30-second timer's pass with nothing queued.
 void BM_DispatchPassIdle(benchmark::State& state) {
     TLogoAppForm& window = session->Window();
@@ -146,12 +157,7 @@ void BM_DispatchPassIdle(benchmark::State& state) {
         state.SkipWithError("tasks are queued or running");
         return;
     }
-    for (auto _ : state) {
-        const auto begin = Clock::now();
-        window.ChkThreadsExecute();
-        state.SetIterationTime(SecondsSince(begin));
-        QCoreApplication::processEvents();
-    }
+    TimePasses(state, window);
 }
 BENCHMARK(BM_DispatchPassIdle)->Apply(AddSpread);
 
@@ -185,12 +191,7 @@ void BM_DispatchPassAllQueued(benchmark::State& state) {
         state.SkipWithError("BM_RunAll did not leave every task started");
         return;
     }
-    for (auto _ : state) {
-        const auto begin = Clock::now();
-        window.ChkThreadsExecute();
-        state.SetIterationTime(SecondsSince(begin));
-        QCoreApplication::processEvents();
-    }
+    TimePasses(state, window);
     state.counters["threads"] = window.ThreadCount();
     state.counters["queued"] = window.QueueCount();
 }

@@ -23,13 +23,14 @@
 namespace karvelo {
 namespace {
 
-// Whether the nearest existing folder of path can be entered.
+// The file that keeps the window's place and size.
 QSettings PlacementSettings() {
     return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                          "/karvelo/Karvelo.ini",
                      QSettings::IniFormat);
 }
 
+// Whether the nearest existing folder of path can be entered.
 bool FolderUsable(const std::string& path) {
     if (path.empty() || path.front() != '/')
         return false;
@@ -113,7 +114,6 @@ void TLogoAppForm::SplashStatus(const char* status) {
         splash_->SetStatus(tr(status));
 }
 
-// The window's place and size live in the user's configuration folder.
 void TLogoAppForm::SaveWindowPlacement() {
     PlacementSettings().setValue("LogoAppForm/Geometry", saveGeometry());
 }
