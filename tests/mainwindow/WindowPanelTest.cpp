@@ -270,6 +270,15 @@ TEST_F(WindowPanel, SplashShowsStartUpAndStaysItsMinimumTime) {
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(WindowPanel, WindowKeepsItsSizeBetweenRuns) {
+    Open();
+    window->ShowAtStart();
+    window->resize(777, 444);
+    window.reset();
+    Open();
+    EXPECT_EQ(window->size(), QSize(777, 444));
+}
+
 TEST_F(WindowPanel, StoppingTheLastTaskStopsTheWorkTimeTick) {
     auto task = Download("w.zip");
     WriteRunning({task.get()});
