@@ -417,8 +417,10 @@ void TWebThread::Execute() {
         if (workCopy_) {
             Sync([&] {
                 workCopy_->SetState(TStanURL::stRunning);
-                if (taskRecord_)
+                if (taskRecord_) {
                     taskRecord_->SetState(TStanURL::stRunning);
+                    host_.StateChanged(*taskRecord_);
+                }
             });
             MergeAlternates();
             LoadGlobals();

@@ -29,6 +29,8 @@ public:
 
     // Showing what changed; the window redraws what the user sees.
     virtual void StatusChanged(const TOptions& /*task*/) {}
+    // The task's State changed (its run began).
+    virtual void StateChanged(const TOptions& /*task*/) {}
     virtual void ProgressChanged(const TOptions& /*task*/, int /*percent*/) {}
     virtual void SpeedChanged(const TOptions& /*task*/) {}
     virtual void AlternatesChanged(const TOptions& /*task*/) {}

@@ -124,7 +124,9 @@ public:
     bool InRunningList(const TOptions& task) const override;
     void MoveToFinished(TOptions& task) override;
     void StatusChanged(const TOptions& task) override;
+    void StateChanged(const TOptions& task) override;
     void ProgressChanged(const TOptions& task, int percent) override;
+    void SpeedChanged(const TOptions& task) override;
     void SetStateImage(const TOptions& task, int image) override;
     void RestartDispatchTimer(int ms) override;
 
@@ -148,6 +150,8 @@ private:
     TaskListView* CurrentList() const;
     void SelectionChanged(TaskListView& list);
     bool ShownInRunInfo(const TOptions& task) const;
+    // The progress part of the Running panel, when it shows the task.
+    void ShowRunProgress(const TOptions& task, int percent);
     // Asks about a newer version of the program before a run.
     void OfferNewVersion();
 

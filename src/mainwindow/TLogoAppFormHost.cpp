@@ -116,13 +116,28 @@ void TLogoAppForm::StatusChanged(const TOptions& task) {
     EnableCommands();
 }
 
+// The row shows the running mark as soon as the run begins.
+void TLogoAppForm::StateChanged(const TOptions& task) {
+    Redraw(&task);
+    if (ShownInRunInfo(task))
+        ShowTaskInfo(*listRunning_);
+}
+
 void TLogoAppForm::ProgressChanged(const TOptions& task, int percent) {
     Redraw(&task);
-    if (ShownInRunInfo(task)) {
-        const int row = listRunning_->RowOf(&task);
-        runInfo_->SetProgress(*listRunning_->TaskAt(row), listRunning_->StateImageAt(row), percent,
-                              Now());
-    }
+    ShowRunProgress(task, percent);
+}
+
+void TLogoAppForm::SpeedChanged(const TOptions& task) {
+    ShowRunProgress(task, -1);
+}
+
+void TLogoAppForm::ShowRunProgress(const TOptions& task, int percent) {
+    if (!ShownInRunInfo(task))
+        return;
+    const int row = listRunning_->RowOf(&task);
+    runInfo_->SetProgress(*listRunning_->TaskAt(row), listRunning_->StateImageAt(row), percent,
+                          Now());
 }
 
 void TLogoAppForm::SetStateImage(const TOptions& task, int image) {
