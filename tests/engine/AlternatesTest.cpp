@@ -15,22 +15,15 @@
 namespace karvelo {
 namespace {
 namespace fs = std::filesystem;
-using test::RecordingHost;
 
-class AlternatesTest : public ::testing::Test {
+class AlternatesTest : public test::EngineTest {
 protected:
-    test::TempDir served;
-    test::TempDir downloads;
-    std::string content = test::Pattern(200000);
-    RecordingHost host;
-
+    AlternatesTest() : EngineTest(200000) {}
     void SetUp() override {
-        served.Write("file.bin", content);
+        EngineTest::SetUp();
         served.Write("plain/file.bin", content);
-        Globals().Online = true;
         Globals().IcmpAvailable = Pinger().Available();
     }
-    std::string Local() const { return (downloads / "file.bin").string(); }
 };
 
 TEST_F(AlternatesTest, EachHostIsPingedOnceAndTheListSortsByTime) {

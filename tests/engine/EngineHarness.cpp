@@ -1,8 +1,15 @@
 #include "engine/EngineHarness.h"
 
+#include "engine/ProcessWide.h"
+
 #include <algorithm>
 
 namespace karvelo::test {
+
+void EngineTest::SetUp() {
+    served.Write("file.bin", content);
+    Globals().Online = true;
+}
 
 RecordingHost::RecordingHost() {
     settings.SetMaxConnections(4);

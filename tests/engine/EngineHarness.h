@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,5 +36,25 @@ public:
 
 // Bytes that differ from position to position, so that misplaced bytes show.
 std::string Pattern(size_t size);
+
+// A worker test: a served folder holding "file.bin" (content), a downloads
+// folder, and a recording host, with the machine online.
+class EngineTest : public ::testing::Test {
+protected:
+    explicit EngineTest(size_t size = 300000) : content(Pattern(size)) {}
+    void SetUp() override;
+
+    std::string Local(const std::string& name = "file.bin") const {
+        return (downloads / name).string();
+    }
+    std::string LocalBytes(const std::string& name = "file.bin") const {
+        return ReadFileBytes(downloads / name);
+    }
+
+    TempDir served;
+    TempDir downloads;
+    std::string content;
+    RecordingHost host;
+};
 
 } // namespace karvelo::test

@@ -23,7 +23,6 @@
 namespace karvelo {
 namespace {
 namespace fs = std::filesystem;
-using test::RecordingHost;
 
 // vsftpd's anonymous user must read and append to the file.
 void WriteForServer(const fs::path& path, const std::string& bytes) {
@@ -33,27 +32,16 @@ void WriteForServer(const fs::path& path, const std::string& bytes) {
                               fs::perms::others_write);
 }
 
-class FtpTransferTest : public ::testing::Test {
+class FtpTransferTest : public test::EngineTest {
 protected:
     test::TempDir work;
-    test::TempDir served;
-    test::TempDir downloads;
-    std::string content = test::Pattern(300000);
-    RecordingHost host;
 
     void SetUp() override {
-        served.Write("file.bin", content);
-        Globals().Online = true;
+        EngineTest::SetUp();
         host.settings.SetPassive(true);
     }
     static std::string Url(int port, const std::string& path, const std::string& login = "") {
         return "ftp://" + login + "127.0.0.1:" + std::to_string(port) + "/" + path;
-    }
-    std::string Local(const std::string& name = "file.bin") const {
-        return (downloads / name).string();
-    }
-    std::string LocalBytes(const std::string& name = "file.bin") const {
-        return test::ReadFileBytes(downloads / name);
     }
     TOptions& AddUpload(const std::string& url, const std::string& localFile) {
         TOptions& task = host.AddDownload(url, localFile);

@@ -13,25 +13,12 @@
 namespace karvelo {
 namespace {
 namespace fs = std::filesystem;
-using test::RecordingHost;
 
-class HttpDownloadTest : public ::testing::Test {
+class HttpDownloadTest : public test::EngineTest {
 protected:
-    test::TempDir served;
-    test::TempDir downloads;
-    std::string content = test::Pattern(300000);
-    RecordingHost host;
-
     void SetUp() override {
-        served.Write("file.bin", content);
+        EngineTest::SetUp();
         served.Write("a.zip", content);
-        Globals().Online = true;
-    }
-    std::string Local(const std::string& name = "file.bin") const {
-        return (downloads / name).string();
-    }
-    std::string LocalBytes(const std::string& name = "file.bin") const {
-        return test::ReadFileBytes(downloads / name);
     }
 };
 
