@@ -1,8 +1,8 @@
 #include "ProgramFolder.h"
 
-#include "mainwindow/FirstRunSettings.h"
-#include "mainwindow/TaskStore.h"
 #include "model/DateTime.h"
+#include "store/FirstRunSettings.h"
+#include "store/TaskStore.h"
 
 #include <array>
 #include <cstdlib>

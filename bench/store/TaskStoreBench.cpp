@@ -1,6 +1,6 @@
 // Saving and loading a Running list of 10,000 tasks, and the settings file,
 // in a folder below the system's temporary folder.
-#include "mainwindow/TaskStore.h"
+#include "store/TaskStore.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

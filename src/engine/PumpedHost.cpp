@@ -1,6 +1,7 @@
 #include "engine/PumpedHost.h"
 
 #include "engine/UrlHelpers.h"
+#include "model/Text.h"
 
 #include <algorithm>
 

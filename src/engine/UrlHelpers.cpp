@@ -2,6 +2,7 @@
 
 #include "engine/MatchMask.h"
 #include "model/Options.h"
+#include "model/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -5,6 +5,7 @@
 #include "engine/RemoveFile.h"
 #include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
+#include "model/Text.h"
 #include "net/FtpClient.h"
 #include "net/HttpClient.h"
 #include "net/Pinger.h"
@@ -371,8 +372,7 @@ void TWebThread::EndRun() {
         LocalFileSize() >= targetSize_)
         complete_ = true;
 
-    const bool search =
-        work.TaskType() == TTaskType::tskSearch || work.TaskType() == TTaskType::tskMP3Search;
+    const bool search = work.IsSearch();
     if (complete_) {
         if (!search)
             ApplyStatus("Finished", false);
@@ -388,7 +388,7 @@ void TWebThread::EndRun() {
             host_.MoveToFinished(*taskRecord_);
             taskRecord_ = nullptr;
         } else {
-            host_.SetStateImage(*taskRecord_, work.Start() == TStart::startNowAll ? 6 : -1);
+            host_.RunEnded(*taskRecord_, work.Start() == TStart::startNowAll);
         }
     }
     if (alive_) {
@@ -400,7 +400,7 @@ void TWebThread::EndRun() {
             host_.PlaySound(s.SndFinish());
         }
     }
-    host_.RestartDispatchTimer(3000);
+    host_.WorkerEnded();
 }
 
 void TWebThread::Execute() {

@@ -47,6 +47,10 @@ public:
     // RunState() is kIdle.
     void Finish();
 
+    // On the GUI thread: the run stops reporting to its task record, which
+    // is about to be freed or given to another run.
+    void Detach() { taskRecord_ = nullptr; }
+
     int RunState() const { return runState_; }
     void SetRunState(int state) { runState_ = state; }
     bool Terminated() const { return terminated_; }

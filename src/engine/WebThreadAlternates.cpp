@@ -5,6 +5,7 @@
 #include "engine/UrlHelpers.h"
 #include "engine/WebThread.h"
 #include "model/DateTime.h"
+#include "model/Text.h"
 #include "net/Pinger.h"
 
 #include <map>

@@ -6,6 +6,7 @@
 #include "engine/UrlHelpers.h"
 #include "engine/WebThread.h"
 #include "model/DateTime.h"
+#include "model/Text.h"
 #include "net/HttpClient.h"
 
 #include <charconv>
@@ -19,13 +20,6 @@ namespace {
 int64_t TickMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 int64_t NumberOr(const std::string& text, int64_t fallback) {

@@ -356,7 +356,7 @@ int64_t TWebThread::BytesThisTransfer() const {
 void TWebThread::ShowProgress() {
     TOptions& work = *workCopy_;
     if (searchMode_) {
-        if (work.TaskType() != TTaskType::tskSearch && work.TaskType() != TTaskType::tskMP3Search)
+        if (!work.IsSearch())
             return;
         const int percent = work.MaxHits() == 0
                                 ? 0

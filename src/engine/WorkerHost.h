@@ -34,10 +34,13 @@ public:
     virtual void ProgressChanged(const TOptions& /*task*/, int /*percent*/) {}
     virtual void SpeedChanged(const TOptions& /*task*/) {}
     virtual void AlternatesChanged(const TOptions& /*task*/) {}
-    // The row's state image; -1 clears it.
-    virtual void SetStateImage(const TOptions& /*task*/, int /*image*/) {}
+    // The run of a task that is still in the Running list ended without
+    // finishing; runsAtStart tells whether the run was one that the program
+    // repeats at its next start.
+    virtual void RunEnded(const TOptions& /*task*/, bool /*runsAtStart*/) {}
     virtual void PlaySound(const std::string& /*file*/) {}
-    virtual void RestartDispatchTimer(int /*ms*/) {}
+    // A worker's run is over: its thread can be collected.
+    virtual void WorkerEnded() {}
 };
 
 } // namespace karvelo

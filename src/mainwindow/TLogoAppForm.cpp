@@ -11,8 +11,9 @@
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "model/DateTime.h"
-#include "platform/Autostart.h"
 #include "platform/SharedBlock.h"
+#include "platform/desktop/Autostart.h"
+#include "platform/desktop/Trash.h"
 #include "tools/RepairZipCommand.h"
 
 #include <QAction>
@@ -102,6 +103,7 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
       store_(programFolder_, prompter_), mirrors_(programFolder_),
       clock_([] { return karvelo::Now(); }), splash_(splash) {
     setObjectName("LogoAppForm");
+    SetTrashMover(MoveToTrash);
     setWindowTitle("Karvelo");
     setWindowIcon(icons::Named("app"));
     BuildPages();

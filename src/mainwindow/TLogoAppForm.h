@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/LaunchParameters.h"
 #include "engine/WebThread.h"
 #include "engine/WorkerHost.h"
-#include "mainwindow/DuplicateTask.h"
-#include "mainwindow/LaunchParameters.h"
-#include "mainwindow/MirrorList.h"
-#include "mainwindow/TaskStore.h"
 #include "model/QueueItem.h"
+#include "store/DuplicateTask.h"
+#include "store/MirrorList.h"
+#include "store/TaskStore.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -127,8 +127,8 @@ public:
     void StateChanged(const TOptions& task) override;
     void ProgressChanged(const TOptions& task, int percent) override;
     void SpeedChanged(const TOptions& task) override;
-    void SetStateImage(const TOptions& task, int image) override;
-    void RestartDispatchTimer(int ms) override;
+    void RunEnded(const TOptions& task, bool runsAtStart) override;
+    void WorkerEnded() override;
 
 signals:
     // Closing was allowed: the program ends.

@@ -4,6 +4,7 @@
 #include "engine/UrlHelpers.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
+#include "model/Text.h"
 #include "model/Url.h"
 #include "platform/SharedBlock.h"
 
@@ -21,10 +22,6 @@ constexpr int kBlockWatchInterval = 100;
 constexpr int kCaptureInterval = 10;
 constexpr int kFirstCaptureInterval = 200;
 constexpr int kCaptureIntervalAfterDialog = 20;
-
-std::string Trimmed(const std::string& text) {
-    return QString::fromStdString(text).trimmed().toStdString();
-}
 
 } // namespace
 

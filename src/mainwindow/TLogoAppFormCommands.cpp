@@ -4,7 +4,7 @@
 #include "engine/SearchFileName.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
-#include "platform/Autostart.h"
+#include "platform/desktop/Autostart.h"
 
 #include <QAction>
 #include <QApplication>

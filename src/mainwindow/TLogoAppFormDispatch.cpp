@@ -1,13 +1,13 @@
 // The queue of Running tasks and the dispatch of worker threads.
+#include "core/QuietHours.h"
 #include "engine/ProcessWide.h"
 #include "mainwindow/GuiWait.h"
 #include "mainwindow/ProgramVersion.h"
-#include "mainwindow/QuietHours.h"
 #include "mainwindow/ScopeExit.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
-#include "platform/ShellOpen.h"
+#include "platform/desktop/ShellOpen.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -1,12 +1,13 @@
 // The main window as the host of the worker threads. Workers call these
 // inside Synchronize, so all of them run on the GUI thread.
+#include "core/RepeatTime.h"
 #include "engine/UrlHelpers.h"
 #include "mainwindow/GuiWait.h"
-#include "mainwindow/RepeatTime.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
+#include "model/Text.h"
 #include "model/Url.h"
 
 #include <QThread>
@@ -140,14 +141,15 @@ void TLogoAppForm::ShowRunProgress(const TOptions& task, int percent) {
                           Now());
 }
 
-void TLogoAppForm::SetStateImage(const TOptions& task, int image) {
+void TLogoAppForm::RunEnded(const TOptions& task, bool runsAtStart) {
     const int row = listRunning_->RowOf(&task);
     if (row >= 0)
-        listRunning_->SetRowImages(row, RowImageOf(task), image);
+        listRunning_->SetRowImages(row, RowImageOf(task),
+                                   runsAtStart ? kStateRunsAtStart : kStateNone);
 }
 
-void TLogoAppForm::RestartDispatchTimer(int ms) {
-    timerThreads_->start(ms);
+void TLogoAppForm::WorkerEnded() {
+    timerThreads_->start(3000);
 }
 
 } // namespace karvelo

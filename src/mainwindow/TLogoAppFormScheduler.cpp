@@ -1,7 +1,7 @@
 // The scheduler of the main window: the one-minute tick that starts tasks
 // when they are due, the end of the start-up delay, the work-time counter
 // and the maximum work time.
-#include "mainwindow/QuietHours.h"
+#include "core/QuietHours.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"

@@ -10,14 +10,6 @@
 namespace karvelo {
 namespace {
 
-bool IsTransfer(const TOptions& task) {
-    return task.TaskType() == TTaskType::tskDownload || task.TaskType() == TTaskType::tskUpload;
-}
-
-bool IsSearch(const TOptions& task) {
-    return task.TaskType() == TTaskType::tskSearch || task.TaskType() == TTaskType::tskMP3Search;
-}
-
 // Whether the panel shows the task's next start time.
 bool ShowsStartTime(const TOptions& task, int stateImage, TDateTime now) {
     return stateImage == kStateScheduledLater ||
@@ -60,14 +52,14 @@ TaskInfoLines TaskInfoOf(const TOptions& task, int stateImage, bool running, boo
         lines.nextRunNote = stateImage == kStateRunsAtStart && autoRun;
     }
     lines.disabledIcon = !task.Enabled();
-    if (IsTransfer(task)) {
+    if (task.IsTransfer()) {
         const bool known = task.Size() >= 0;
         lines.size = known ? "Size: " + std::to_string(task.Size()) + " bytes" : "Size: ?";
         lines.resuming = !known            ? "Resuming: ?"
                          : task.Resuming() ? "Resuming: YES"
                                            : "Resuming: NO";
         lines.resumes = known && task.Resuming();
-    } else if (IsSearch(task)) {
+    } else if (task.IsSearch()) {
         lines.requiredResults = "Required results: " + std::to_string(task.MaxHits());
     }
     return lines;
@@ -75,7 +67,7 @@ TaskInfoLines TaskInfoOf(const TOptions& task, int stateImage, bool running, boo
 
 ProgressLines ProgressOf(TOptions& task, int stateImage, int percent, TDateTime now) {
     ProgressLines lines;
-    const bool transfer = IsTransfer(task);
+    const bool transfer = task.IsTransfer();
     const bool running = task.State() == TStanURL::stRunning;
     lines.speed =
         transfer && stateImage == kStateRunning
@@ -85,7 +77,7 @@ ProgressLines ProgressOf(TOptions& task, int stateImage, int percent, TDateTime 
         percent = TaskProgress(task);
     lines.percent = std::min(percent, 100);
     lines.timeLeft = "Time left:";
-    if (IsSearch(task) || task.OnlySearch()) {
+    if (task.IsSearch() || task.OnlySearch()) {
         lines.speed = "Speed";
         if (running) {
             const int p = percent == 0 ? 1 : percent;

@@ -2,6 +2,7 @@
 
 #include "engine/FileHelpers.h"
 #include "engine/UrlHelpers.h"
+#include "model/Text.h"
 #include "model/Url.h"
 
 #include <QLocale>

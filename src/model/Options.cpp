@@ -1,6 +1,7 @@
 #include "model/Options.h"
 
 #include "model/ComponentStream.h"
+#include "model/Text.h"
 #include "model/Url.h"
 
 #include <algorithm>

@@ -27,6 +27,15 @@ public:
     // properties at their default in source keep this record's values.
     void CopyFrom(const TOptions* source);
 
+    // A search or an MP3 search: its hits are its results.
+    bool IsSearch() const {
+        return m_TaskType == TTaskType::tskSearch || m_TaskType == TTaskType::tskMP3Search;
+    }
+    // An upload or a download: it moves a file.
+    bool IsTransfer() const {
+        return m_TaskType == TTaskType::tskDownload || m_TaskType == TTaskType::tskUpload;
+    }
+
     // The task's full URL with user, password and port.
     std::string TaskUrl() const;
     // The search phrase of an MP3 search.

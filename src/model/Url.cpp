@@ -1,27 +1,12 @@
 #include "model/Url.h"
 
+#include "model/Text.h"
+
 #include <cctype>
 #include <charconv>
 #include <climits>
 
 namespace karvelo {
-
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string LowerCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() &&
-           UpperCase(text.substr(0, prefix.size())) == UpperCase(prefix);
-}
 
 int PortNumber(const std::string& port) {
     if (port.empty())

@@ -27,8 +27,4 @@ std::string BuildUrl(const std::string& scheme, const std::string& user,
 // A port text as a number, -1 when it is empty or not a number.
 int PortNumber(const std::string& port);
 
-std::string UpperCase(std::string text);
-std::string LowerCase(std::string text);
-bool StartsWithNoCase(const std::string& text, const std::string& prefix);
-
 } // namespace karvelo

@@ -3,12 +3,12 @@
 #include "engine/ProcessWide.h"
 #include "engine/PumpedHost.h"
 #include "engine/UrlHelpers.h"
-#include "mainwindow/FirstRunSettings.h"
-#include "mainwindow/TaskStore.h"
 #include "model/ComponentStream.h"
 #include "model/ProgramPaths.h"
 #include "net/Pinger.h"
 #include "platform/ProgramFolder.h"
+#include "store/FirstRunSettings.h"
+#include "store/TaskStore.h"
 #include "terminal/GetOptions.h"
 
 #include <atomic>

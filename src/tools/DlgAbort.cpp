@@ -1,6 +1,6 @@
 #include "tools/DlgAbort.h"
 
-#include "platform/ShellOpen.h"
+#include "platform/desktop/ShellOpen.h"
 #include "tools/ZipFixThread.h"
 
 #include <QLabel>

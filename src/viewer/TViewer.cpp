@@ -1,6 +1,6 @@
 #include "viewer/TViewer.h"
 
-#include "platform/SingleInstance.h"
+#include "platform/desktop/SingleInstance.h"
 #include "shared/ImageType.h"
 #include "shared/LoadPicture.h"
 #include "viewer/CommandLine.h"

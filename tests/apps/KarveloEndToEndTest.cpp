@@ -1,7 +1,7 @@
 // The real karvelo program: started on a program folder whose Running list
 // holds three downloads marked to run at program start.
-#include "mainwindow/FirstRunSettings.h"
-#include "mainwindow/TaskStore.h"
+#include "store/FirstRunSettings.h"
+#include "store/TaskStore.h"
 #include "support/NginxPeer.h"
 #include "support/PeerProcess.h"
 #include "support/ScriptedPrompter.h"

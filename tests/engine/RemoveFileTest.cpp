@@ -1,6 +1,7 @@
 #include "engine/RemoveFile.h"
 
 #include "engine/ProcessWide.h"
+#include "platform/desktop/Trash.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(RemoveFile, ForGoodOrToTheTrash) {
     test::TempDir dir;
+    SetTrashMover(MoveToTrash);
     // The trash lives below the data folder, on the file system of the file.
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
 

@@ -1,6 +1,6 @@
 // The scheduler of the real window, driven by its handlers with a set clock.
-#include "mainwindow/QuietHours.h"
-#include "mainwindow/RepeatTime.h"
+#include "core/QuietHours.h"
+#include "core/RepeatTime.h"
 #include "mainwindow/WindowFixture.h"
 #include "model/DateTime.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mainwindow/FirstRunSettings.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
-#include "mainwindow/TaskStore.h"
+#include "store/FirstRunSettings.h"
+#include "store/TaskStore.h"
 #include "support/PeerProcess.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"

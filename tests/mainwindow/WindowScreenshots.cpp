@@ -1,11 +1,11 @@
 // Draws the main window offscreen with a few tasks, some of them running,
 // and writes the pictures shown in the README:
 //   window_screenshots OUTPUT_FOLDER
-#include "mainwindow/FirstRunSettings.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
-#include "mainwindow/TaskStore.h"
 #include "model/DateTime.h"
+#include "store/FirstRunSettings.h"
+#include "store/TaskStore.h"
 #include "support/PeerProcess.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -15,9 +15,9 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
          TStart::startPlay, true, ""},
         {"holiday-photos.zip", TTaskType::tskUpload, 0, 0, TStart::startPlay, true,
          "to the family server"},
-        {"firmware-2.1.bin", TTaskType::tskDownload, 4194304, 0, TStart::startAt, true,
-         "tonight"},
+        {"firmware-2.1.bin", TTaskType::tskDownload, 4194304, 0, TStart::startAt, true, "tonight"},
         {"old-release.tar.gz", TTaskType::tskDownload, -1, 0, TStart::startNowAll, false, ""},
         {"manual.pdf", TTaskType::tskDownload, 1843200, 0, TStart::startNowAll, true, ""},
     };
@@ -100,8 +99,7 @@ int main(int argc, char** argv) {
         tasks.push_back(std::move(task));
     }
     test::ScriptedPrompter prompter;
-    TaskStore(home.path().string() + "/", prompter)
-        .SaveTaskList(TaskStore::kRunning, raw, true);
+    TaskStore(home.path().string() + "/", prompter).SaveTaskList(TaskStore::kRunning, raw, true);
 
     TLogoAppForm window(home.path().string() + "/", prompter, {});
     window.resize(1100, 520);

@@ -1,5 +1,5 @@
 #include "ViewerFixture.h"
-#include "platform/SingleInstance.h"
+#include "platform/desktop/SingleInstance.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "dialogs/WidgetPrompter.h"
-#include "platform/SingleInstance.h"
+#include "platform/desktop/SingleInstance.h"
 #include "viewer/CommandLine.h"
 #include "viewer/TViewer.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/DuplicateTask.h"
+#include "store/DuplicateTask.h"
 
 #include "shared/UniqueFileName.h"
 #include "support/ScriptedPrompter.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/QuietHours.h"
+#include "core/QuietHours.h"
 
 #include <cmath>
 

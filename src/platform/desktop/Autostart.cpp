@@ -1,4 +1,4 @@
-#include "platform/Autostart.h"
+#include "platform/desktop/Autostart.h"
 
 #include <cstdlib>
 #include <filesystem>

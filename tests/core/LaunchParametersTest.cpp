@@ -1,4 +1,4 @@
-#include "mainwindow/LaunchParameters.h"
+#include "core/LaunchParameters.h"
 
 #include "support/TempDir.h"
 

@@ -1,11 +1,11 @@
-#include "mainwindow/TaskStore.h"
+#include "store/TaskStore.h"
 
-#include "mainwindow/PassPhrase.h"
-#include "mainwindow/SettingsCipher.h"
-#include "mainwindow/StoreFile.h"
 #include "model/ComponentStream.h"
 #include "platform/MappedFile.h"
 #include "shared/UniqueFileName.h"
+#include "store/PassPhrase.h"
+#include "store/SettingsCipher.h"
+#include "store/StoreFile.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/ShellOpen.h"
+#include "platform/desktop/ShellOpen.h"
 
 #include <QProcess>
 #include <QString>

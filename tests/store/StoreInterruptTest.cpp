@@ -1,5 +1,5 @@
 // A save killed at any moment leaves either the old or the new list.
-#include "mainwindow/TaskStore.h"
+#include "store/TaskStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/PassPhrase.h"
+#include "store/PassPhrase.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,6 @@
-#include "mainwindow/LaunchParameters.h"
+#include "core/LaunchParameters.h"
 
+#include "model/Text.h"
 #include "model/Url.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "mainwindow/FirstRunSettings.h"
+#include "store/FirstRunSettings.h"
 
 #include <cstdlib>
 #include <filesystem>

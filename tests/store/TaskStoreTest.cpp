@@ -1,4 +1,4 @@
-#include "mainwindow/TaskStore.h"
+#include "store/TaskStore.h"
 
 #include "model/ComponentStream.h"
 #include "support/ScriptedPrompter.h"

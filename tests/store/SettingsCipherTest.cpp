@@ -1,6 +1,6 @@
-#include "mainwindow/SettingsCipher.h"
+#include "store/SettingsCipher.h"
 
-#include "mainwindow/PassPhrase.h"
+#include "store/PassPhrase.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "mainwindow/StoreFile.h"
+#include "store/StoreFile.h"
 
 #include <cerrno>
 #include <cstdio>

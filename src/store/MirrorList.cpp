@@ -1,6 +1,7 @@
-#include "mainwindow/MirrorList.h"
+#include "store/MirrorList.h"
 
 #include "engine/UrlHelpers.h"
+#include "model/Text.h"
 
 #include <algorithm>
 #include <fstream>
@@ -9,14 +10,6 @@ namespace karvelo {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 fs::file_time_type DateOf(const std::string& path) {
     std::error_code ec;

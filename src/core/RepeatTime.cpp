@@ -1,4 +1,4 @@
-#include "mainwindow/RepeatTime.h"
+#include "core/RepeatTime.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/MirrorList.h"
+#include "store/MirrorList.h"
 
 #include "support/TempDir.h"
 

@@ -1,7 +1,8 @@
-#include "mainwindow/DuplicateTask.h"
+#include "store/DuplicateTask.h"
 
 #include "engine/FileHelpers.h"
 #include "engine/RemoveFile.h"
+#include "model/Text.h"
 #include "model/Url.h"
 #include "shared/UniqueFileName.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Trash.h"
+#include "platform/desktop/Trash.h"
 
 #include <QDir>
 #include <QFile>

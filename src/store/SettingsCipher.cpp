@@ -1,4 +1,4 @@
-#include "mainwindow/SettingsCipher.h"
+#include "store/SettingsCipher.h"
 
 #include <array>
 #include <cstdint>
