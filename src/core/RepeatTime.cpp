@@ -31,4 +31,9 @@ TDateTime NextRepeatTime(const TOptions& task, TDateTime now) {
     return base;
 }
 
+bool RepeatsAfterFinish(const TOptions& task) {
+    return task.UseRepeatEvery() && task.IsSearch() &&
+           !(task.RetryNotFoundSearch() && task.AltAdresses().Count() > 0);
+}
+
 } // namespace karvelo

@@ -9,4 +9,8 @@ namespace karvelo {
 // days and weeks at its time of day). Other units keep StartTime.
 TDateTime NextRepeatTime(const TOptions& task, TDateTime now);
 
+// Whether a finished task stays in the Running list to repeat: a repeating
+// search, unless it retries only until it finds something and it did.
+bool RepeatsAfterFinish(const TOptions& task);
+
 } // namespace karvelo

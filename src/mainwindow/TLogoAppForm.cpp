@@ -381,7 +381,7 @@ std::string TLogoAppForm::OnInstanceMessage(const std::string& /*message*/) {
 }
 
 void TLogoAppForm::SendToTray() {
-    if (!threads_.empty()) {
+    if (ThreadCount() > 0) {
         showMinimized();
         return;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/DispatchView.h"
 #include "core/LaunchParameters.h"
-#include "engine/WebThread.h"
-#include "engine/WorkerHost.h"
-#include "model/QueueItem.h"
+#include "core/TaskDispatcher.h"
+#include "mainwindow/TaskListView.h"
 #include "store/DuplicateTask.h"
 #include "store/MirrorList.h"
 #include "store/TaskStore.h"
@@ -32,9 +32,9 @@ class TDlgDeleteTask;
 class TSplashForm;
 
 // The main window: owns the settings record and every task record, shows
-// the task lists, queues tasks and hands them to worker threads, and is the
-// host those workers report to.
-class TLogoAppForm : public QMainWindow, public WorkerHost {
+// the task lists, and draws what its dispatcher reports; the dispatcher
+// queues the tasks and hands them to worker threads.
+class TLogoAppForm : public QMainWindow, private DispatchView {
     Q_OBJECT
 public:
     using Clock = std::function<TDateTime()>;
@@ -63,10 +63,11 @@ public:
     TaskListView& ListFinished() const { return *listFinished_; }
     const LaunchParameters& Launch() const { return launch_; }
     bool TrayStart() const { return launch_.trayStart; }
-    int ThreadCount() const { return static_cast<int>(threads_.size()); }
-    int QueueCount() const { return static_cast<int>(queue_.size()); }
-    bool TasksActive() const { return !threads_.empty() || !queue_.empty(); }
-    bool UserStopped() const { return userStopped_; }
+    TaskDispatcher& Dispatcher() const { return *dispatcher_; }
+    int ThreadCount() const { return dispatcher_->ThreadCount(); }
+    int QueueCount() const { return dispatcher_->QueueCount(); }
+    bool TasksActive() const { return dispatcher_->TasksActive(); }
+    bool UserStopped() const { return dispatcher_->UserStopped(); }
     QTimer& TimerThreads() const { return *timerThreads_; }
 
     // Commands on the selected Running rows.
@@ -103,32 +104,13 @@ public:
     void AutostartDelayTimerTimer();
     void Timer30sTimer();
     void WorkTimeTimerTimer();
-    // When the row's task is due (401525: not due); may hold it back for the
-    // quiet hours.
-    TDateTime NextStartOf(int row, TDateTime now);
-    bool StartingUp() const { return startingUp_; }
+    bool StartingUp() const { return dispatcher_->StartingUp(); }
     QTimer& AutostartDelayTimer() const { return *autostartDelayTimer_; }
     QString WorkTimeText() const;
 
-    // Queue and dispatch.
-    void StartTask(int row);
-    void StopTask(int row);
+    // A dispatch pass, with the dispatch timer off meanwhile.
     void ChkThreadsExecute();
     void DrawTaskRow(TaskListView& list, int row);
-    int PendingRowCount() const;
-
-    // WorkerHost; every call runs on the GUI thread.
-    void Synchronize(const std::function<void()>& step) override;
-    const TOptions& Settings() const override { return *settings_; }
-    int ConnectionsTo(const std::string& host, const TWebThread& self) const override;
-    bool InRunningList(const TOptions& task) const override;
-    void MoveToFinished(TOptions& task) override;
-    void StatusChanged(const TOptions& task) override;
-    void StateChanged(const TOptions& task) override;
-    void ProgressChanged(const TOptions& task, int percent) override;
-    void SpeedChanged(const TOptions& task) override;
-    void RunEnded(const TOptions& task, bool runsAtStart) override;
-    void WorkerEnded() override;
 
 signals:
     // Closing was allowed: the program ends.
@@ -138,6 +120,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // DispatchView; every call runs on the GUI thread but StepsWaiting.
+    std::vector<TOptions*> RunningTasks() const override;
+    bool HasRunningRow(const TOptions* task) const override;
+    void MoveToFinished(TOptions& task) override;
+    TTaskMark ShownMark(TOptions& task) const override;
+    void StepsWaiting() override;
+    void RunStateChanged(TOptions& task, TRunState state) override;
+    void WorkBegins(TOptions& task) override;
+    void WorkEnds() override;
+    bool AskStartOverdue() override;
+    void WorkerEnded() override;
+    void StatusChanged(const TOptions& task) override;
+    void ProgressChanged(const TOptions& task, int percent) override;
+    void SpeedChanged(const TOptions& task) override;
+
     // Building the window.
     void BuildPages();
     void BuildActions();
@@ -194,22 +191,10 @@ private:
     void StopEveryTask();
     std::string MaxWorkTimePart() const;
 
-    // Threads.
-    TWebThread* ObtainThread();
-    TWebThread* FindTaskThread(const TOptions& task) const;
-    bool HasQueueItem(const TOptions& task) const;
-    void StopThread(TWebThread* thread, bool fixState);
-    void EndThread(TWebThread& thread);
-    void StopAllThreads();
-    void FinishCheck(bool thereWasWork);
-    void ReduceThreads();
-    void StartQueued();
-    void MarkQueuedWaiting();
+    // The records of the selected rows of a list, taken before any dialog
+    // so that a command acts on the tasks chosen whatever the list does.
+    std::vector<TaskRef> SelectedTasks(const TaskListView& list) const;
     void Redraw(const TOptions* task);
-    void LockList();
-    // Releases ListLock and makes the moves to Finished that waited for it.
-    void UnlockList();
-    void MoveRowToFinished(TOptions* task);
 
     TDateTime Now() const { return clock_(); }
 
@@ -223,18 +208,7 @@ private:
     std::unique_ptr<TOptions> settings_;
     SettingsHeader header_;
     std::vector<FavouriteGroup> favourites_;
-    std::vector<std::unique_ptr<TWebThread>> threads_;
-    std::vector<TQueueItem> queue_;
-    // Tasks that completed while ListLock was taken.
-    std::vector<TOptions*> pendingFinished_;
-
-    // Busy flags of the GUI thread (contenders re-enter through the event loop).
-    bool listLock_ = false;
-    bool threadListLock_ = false;
-    bool dispatchLock_ = false;
-    bool stopLock_ = false;
-    bool userStopped_ = false;
-    bool startingUp_ = false;
+    std::unique_ptr<TaskDispatcher> dispatcher_;
     bool forceClose_ = false;
     bool destroying_ = false;
 

@@ -116,7 +116,6 @@ int TLogoAppForm::AcceptCapturedUrl(const std::string& url) {
 
 // The first Running download whose address has the same file name.
 int TLogoAppForm::RunningDownloadWithName(const std::string& url) {
-    LockList();
     const std::string name = LowerCase(UrlFileName(url));
     int found = -1;
     for (int row = 0; row < listRunning_->RowCount() && found < 0; ++row) {
@@ -125,7 +124,6 @@ int TLogoAppForm::RunningDownloadWithName(const std::string& url) {
             LowerCase(UrlFileName(task.WebAddress())) == name)
             found = row;
     }
-    UnlockList();
     return found;
 }
 
@@ -136,13 +134,15 @@ void TLogoAppForm::ShrObjTextChange() {
         const size_t mark = text.find(":::");
         if (settings_->UseReferer() && mark != std::string::npos)
             capturedReferer_ = text.substr(mark + 3);
-        const std::string url = text.substr(0, mark);
-        if (AcceptCapturedUrl(url) == 1) {
-            capturedUrl_ = url;
-            captureTimer_->start();
-        } else {
-            capturedReferer_.clear();
-        }
+        // A link that arrives while the lists are being changed waits in line.
+        dispatcher_->Lists().Run([this, url = text.substr(0, mark)] {
+            if (AcceptCapturedUrl(url) == 1) {
+                capturedUrl_ = url;
+                captureTimer_->start();
+            } else {
+                capturedReferer_.clear();
+            }
+        });
     }
     fromDll_->Write("");
 }
@@ -153,8 +153,12 @@ void TLogoAppForm::ClipboardChanged() {
     if (!settings_->MonitorClipboard() || text.isEmpty() || text == lastCopiedUrl_)
         return;
     const std::string link = text.trimmed().toStdString();
-    if (link.find_first_of("\r\n") == std::string::npos && AcceptCapturedUrl(link) == 1)
-        captureTimer_->start();
+    if (link.find_first_of("\r\n") != std::string::npos)
+        return;
+    dispatcher_->Lists().Run([this, link] {
+        if (AcceptCapturedUrl(link) == 1)
+            captureTimer_->start();
+    });
 }
 
 // The capture timer fired. Its first firing after start-up only ends the

@@ -39,31 +39,37 @@ void TLogoAppForm::GeneralDeleteExecute() {
     if (!running && pageControl_->currentIndex() != 1)
         return;
     TaskListView& list = running ? *listRunning_ : *listFinished_;
-    auto rows = list.SelectedRows();
-    if (rows.empty())
+    const std::vector<TaskRef> tasks = SelectedTasks(list);
+    if (tasks.empty())
         return;
     deleteDialog_->SetQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteTasks));
     if (!runDeleteDialog_(*deleteDialog_))
         return;
-    std::sort(rows.rbegin(), rows.rend()); // from the bottom, so indexes stay valid
-    if (running)
-        LockList();
-    for (int row : rows) {
+    // The tasks chosen before the question; those that left the list while
+    // it was open (finished, deleted) are not touched.
+    dispatcher_->Lists().Run([this, &list, running, tasks] {
+        int firstRow = -1; // the row at the top of the deleted ones gets the selection
+        for (const TaskRef& ref : tasks) {
+            const int row = list.RowOf(ref);
+            if (row < 0)
+                continue;
+            if (running) {
+                dispatcher_->StopTask(*ref.task);
+                dispatcher_->Forget(*ref.task);
+            }
+            DeleteTaskFiles(*ref.task);
+            list.TakeTask(row);
+            firstRow = firstRow < 0 ? row : std::min(firstRow, row);
+        }
+        if (firstRow >= 0 && list.RowCount() > 0)
+            list.SelectRow(std::min(firstRow, list.RowCount() - 1));
         if (running)
-            StopTask(row);
-        DeleteTaskFiles(*list.TaskAt(row));
-        list.TakeTask(row);
-    }
-    if (running)
-        UnlockList();
-    if (list.RowCount() > 0)
-        list.SelectRow(std::min(rows.back(), list.RowCount() - 1));
-    if (running)
-        SaveRunningList();
-    else
-        SaveFinishedList();
-    ShowTaskInfo(list);
-    EnableCommands();
+            SaveRunningList();
+        else
+            SaveFinishedList();
+        ShowTaskInfo(list);
+        EnableCommands();
+    });
 }
 
 void TLogoAppForm::DeleteTaskFiles(const TOptions& task) {

@@ -1,105 +1,57 @@
-// The main window as the host of the worker threads. Workers call these
-// inside Synchronize, so all of them run on the GUI thread.
+// The main window as the view of its dispatcher: it owns the records the
+// dispatcher works on and draws what it reports. Everything but
+// StepsWaiting runs on the GUI thread.
 #include "core/RepeatTime.h"
-#include "engine/UrlHelpers.h"
-#include "mainwindow/GuiWait.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
-#include "model/Text.h"
-#include "model/Url.h"
 
-#include <QThread>
 #include <QTimer>
-#include <exception>
 
 namespace karvelo {
 
-void TLogoAppForm::Synchronize(const std::function<void()>& step) {
-    if (QThread::currentThread() == thread()) {
-        step();
-        return;
-    }
-    std::exception_ptr failure;
+std::vector<TOptions*> TLogoAppForm::RunningTasks() const {
+    return listRunning_->Tasks();
+}
+
+bool TLogoAppForm::HasRunningRow(const TOptions* task) const {
+    return listRunning_->RowOf(task) >= 0;
+}
+
+TTaskMark TLogoAppForm::ShownMark(TOptions& task) const {
+    const int row = listRunning_->RowOf(&task);
+    return row < 0 ? TTaskMark::None : MarkOfStateImage(listRunning_->StateImageAt(row));
+}
+
+// Called on a worker's thread: the steps run on the GUI thread's next turn.
+void TLogoAppForm::StepsWaiting() {
     QMetaObject::invokeMethod(
-        this,
-        [&] {
-            try {
-                step();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
+        this, [this] { dispatcher_->RunSteps(); }, Qt::QueuedConnection);
 }
 
-int TLogoAppForm::ConnectionsTo(const std::string& host, const TWebThread& self) const {
-    int count = 0;
-    for (const auto& thread : threads_)
-        if (thread.get() != &self && LowerCase(UrlHost(thread->CurrentUrl())) == host)
-            ++count;
-    return count;
-}
-
-bool TLogoAppForm::InRunningList(const TOptions& task) const {
-    return listRunning_->RowOf(&task) >= 0;
-}
-
-// A task that completes while the Running list is locked moves when the
-// lock is released: waiting for it here could wait on the very code that
-// is waiting for this worker to end.
 void TLogoAppForm::MoveToFinished(TOptions& task) {
-    if (listLock_) {
-        pendingFinished_.push_back(&task);
-        return;
-    }
-    LockList();
-    MoveRowToFinished(&task);
-    UnlockList();
-}
-
-void TLogoAppForm::MoveRowToFinished(TOptions* task) {
-    const int row = listRunning_->RowOf(task);
+    const int row = listRunning_->RowOf(&task);
     if (row < 0)
         return;
     auto copy = std::make_unique<TOptions>();
-    copy->CopyFrom(task);
+    copy->CopyFrom(&task);
     DrawTaskRow(*listFinished_, listFinished_->AddTask(std::move(copy)));
 
     const auto selected = listRunning_->SelectedRows();
     const bool wasSelected = selected.size() == 1 && selected.front() == row;
-    const bool search =
-        task->TaskType() == TTaskType::tskSearch || task->TaskType() == TTaskType::tskMP3Search;
-    const bool repeats = task->UseRepeatEvery() && search &&
-                         !(task->RetryNotFoundSearch() && task->AltAdresses().Count() > 0);
-    if (repeats) {
-        task->SetStart(TStart::startAt);
-        task->SetStartTime(NextRepeatTime(*task, Now()));
+    if (RepeatsAfterFinish(task)) {
+        task.SetStart(TStart::startAt);
+        task.SetStartTime(NextRepeatTime(task, Now()));
         DrawTaskRow(*listRunning_, row);
     } else {
+        dispatcher_->Forget(task);
         listRunning_->TakeTask(row);
     }
     if (wasSelected && listRunning_->RowCount() > 0)
         listRunning_->SelectRow(std::min(row, listRunning_->RowCount() - 1));
     SaveRunningList();
     SaveFinishedList();
-}
-
-void TLogoAppForm::LockList() {
-    WaitProcessingEvents([this] { return !listLock_; });
-    listLock_ = true;
-}
-
-void TLogoAppForm::UnlockList() {
-    while (!pendingFinished_.empty()) {
-        TOptions* task = pendingFinished_.back();
-        pendingFinished_.pop_back();
-        MoveRowToFinished(task);
-    }
-    listLock_ = false;
 }
 
 // Whether the task is the selected Running row shown by the information panel.
@@ -110,18 +62,42 @@ bool TLogoAppForm::ShownInRunInfo(const TOptions& task) const {
     return !rows.empty() && listRunning_->TaskAt(rows.front()) == &task;
 }
 
+// A run that ended unfinished shows how it ended until the task is drawn
+// again; every other state shows the task's own mark.
+void TLogoAppForm::RunStateChanged(TOptions& task, TRunState state) {
+    const int row = listRunning_->RowOf(&task);
+    if (row < 0)
+        return;
+    if (state == TRunState::Ended || state == TRunState::EndedRunsAtStart)
+        listRunning_->SetRowImages(row, RowImageOf(task),
+                                   state == TRunState::EndedRunsAtStart ? kStateRunsAtStart
+                                                                        : kStateNone);
+    else
+        DrawTaskRow(*listRunning_, row);
+    if (ShownInRunInfo(task))
+        ShowTaskInfo(*listRunning_);
+}
+
+void TLogoAppForm::WorkBegins(TOptions& /*task*/) {
+    if (isHidden())
+        ShowFromTray();
+    if (!timer30s_->isActive())
+        StartWorkTime();
+}
+
+void TLogoAppForm::WorkEnds() {
+    timer30s_->stop();
+}
+
+void TLogoAppForm::WorkerEnded() {
+    timerThreads_->start(3000);
+}
+
 void TLogoAppForm::StatusChanged(const TOptions& task) {
     Redraw(&task);
     if (ShownInRunInfo(task))
         ShowTaskInfo(*listRunning_);
     EnableCommands();
-}
-
-// The row shows the running mark as soon as the run begins.
-void TLogoAppForm::StateChanged(const TOptions& task) {
-    Redraw(&task);
-    if (ShownInRunInfo(task))
-        ShowTaskInfo(*listRunning_);
 }
 
 void TLogoAppForm::ProgressChanged(const TOptions& task, int percent) {
@@ -139,17 +115,6 @@ void TLogoAppForm::ShowRunProgress(const TOptions& task, int percent) {
     const int row = listRunning_->RowOf(&task);
     runInfo_->SetProgress(*listRunning_->TaskAt(row), listRunning_->StateImageAt(row), percent,
                           Now());
-}
-
-void TLogoAppForm::RunEnded(const TOptions& task, bool runsAtStart) {
-    const int row = listRunning_->RowOf(&task);
-    if (row >= 0)
-        listRunning_->SetRowImages(row, RowImageOf(task),
-                                   runsAtStart ? kStateRunsAtStart : kStateNone);
-}
-
-void TLogoAppForm::WorkerEnded() {
-    timerThreads_->start(3000);
 }
 
 } // namespace karvelo

@@ -1,7 +1,6 @@
 // The scheduler of the main window: the one-minute tick that starts tasks
 // when they are due, the end of the start-up delay, the work-time counter
 // and the maximum work time.
-#include "core/QuietHours.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
@@ -15,8 +14,6 @@ namespace karvelo {
 
 namespace {
 
-constexpr TDateTime kNotDue = 401525;
-constexpr TDateTime kOneMinute = 1.0 / 1440;
 constexpr TDateTime kThirtySeconds = 1.0 / 2880;
 
 // Milliseconds of a time value for a timer; -1 when it does not fit.
@@ -69,112 +66,26 @@ QString TLogoAppForm::WorkTimeText() const {
     return workTimeLabel_->text();
 }
 
-TDateTime TLogoAppForm::NextStartOf(int row, TDateTime now) {
-    TOptions& task = *listRunning_->TaskAt(row);
-    if (!task.Enabled())
-        return kNotDue;
-    const bool quiet = InQuietHours(*settings_, task, now);
-    const bool waiting = task.State() == TStanURL::stWaiting;
-    // Held back by the quiet hours: due again when they end.
-    auto holdBack = [&] {
-        if (task.State() == TStanURL::stRunning || FindTaskThread(task))
-            StopTask(row);
-        task.SetState(TStanURL::stWaiting);
-        if (!waiting)
-            DrawTaskRow(*listRunning_, row);
-        return std::floor(now) + task.NotBetween2();
-    };
-    switch (task.Start()) {
-    case TStart::startNowAll:
-        if (startingUp_ && settings_->Start() != TStart::startPlay)
-            return now;
-        if (quiet && task.State() != TStanURL::stReady)
-            return holdBack();
-        return !waiting || quiet ? kNotDue : now;
-    case TStart::startAt:
-        if (quiet && task.State() != TStanURL::stReady)
-            return holdBack();
-        return !waiting || quiet ? task.StartTime() : now;
-    case TStart::startPlay:
-        if (quiet && task.State() == TStanURL::stRunning)
-            return holdBack();
-        return !quiet && waiting ? now : kNotDue;
-    }
-    return kNotDue;
-}
-
 void TLogoAppForm::TimerOneMinTimer() {
     timerThreads_->stop();
-    LockList();
-    const TDateTime now = Now();
-    bool asked = false;
-    bool startOverdue = false;
-    for (int row = 0; row < listRunning_->RowCount(); ++row) {
-        TOptions& task = *listRunning_->TaskAt(row);
-        if (!task.Enabled())
-            continue;
-        if (InQuietHours(*settings_, task, now) && task.State() == TStanURL::stRunning) {
-            StopTask(row);
-            task.SetState(TStanURL::stWaiting);
-            DrawTaskRow(*listRunning_, row);
-            continue;
-        }
-        const TDateTime due = NextStartOf(row, now);
-        bool start = false;
-        if (due <= now && task.Start() == TStart::startAt && startingUp_) {
-            // A scheduled time passed while the program was not running.
-            switch (settings_->StartPrevious()) {
-            case TStartPrevious::spAuto:
-                start = true;
-                break;
-            case TStartPrevious::spDontRun:
-                break;
-            case TStartPrevious::spAsk:
-                if (!asked) {
-                    asked = true;
-                    startOverdue =
-                        prompter_.Message({"You have sheduled some tasks, but they wasn't "
-                                           "started.\r\nDo you wish to start them now?",
-                                           "Scheduled tasks",
-                                           MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
-                                           MsgButton::Cancel, MsgIcon::Question}) == MsgButton::Yes;
-                }
-                start = startOverdue;
-                break;
-            }
-        } else {
-            start = (now <= due && due <= now + kOneMinute) ||
-                    (now - kOneMinute <= due && due < now &&
-                     listRunning_->StateImageAt(row) == kStateScheduledLater);
-        }
-        if (start) {
-            task.SetStartAddress("");
-            task.SetOnlySearch(false);
-            StartTask(row);
-        }
-    }
-    UnlockList();
-    startingUp_ = false;
+    dispatcher_->TimerOneMinTimer();
     ChkThreadsExecute();
-    timerThreads_->start();
+}
+
+bool TLogoAppForm::AskStartOverdue() {
+    return prompter_.Message({"You have sheduled some tasks, but they wasn't started.\r\nDo you "
+                              "wish to start them now?",
+                              "Scheduled tasks", MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                              MsgButton::Cancel, MsgIcon::Question}) == MsgButton::Yes;
 }
 
 void TLogoAppForm::AutostartDelayTimerTimer() {
-    startingUp_ = false;
     autostartDelayTimer_->stop();
-    for (int row = 0; row < listRunning_->RowCount(); ++row) {
-        TOptions& task = *listRunning_->TaskAt(row);
-        if (!task.Enabled() || !task.AutostartDelayed())
-            continue;
-        task.SetAutostartDelayed(false);
-        task.SetStartAddress("");
-        task.SetOnlySearch(false);
-        StartTask(row);
-    }
+    dispatcher_->EndStartupDelay();
     ChkThreadsExecute();
 }
 
-// Called by StartTask when the work-time counter is off.
+// Called when work begins while the work-time counter is off.
 void TLogoAppForm::StartWorkTime() {
     workTime_ = 0;
     workTimeLabel_->setText(QString::fromStdString("0:00 / " + MaxWorkTimePart()));
@@ -205,8 +116,7 @@ void TLogoAppForm::WorkTimeTimerTimer() {
 }
 
 void TLogoAppForm::StopEveryTask() {
-    for (int row = 0; row < listRunning_->RowCount(); ++row)
-        StopTask(row);
+    dispatcher_->StopEveryTask();
 }
 
 } // namespace karvelo

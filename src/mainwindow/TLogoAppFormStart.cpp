@@ -45,8 +45,10 @@ bool FolderUsable(const std::string& path) {
 
 void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     createdAt_.start();
-    startingUp_ = true;
     settings_ = std::make_unique<TOptions>();
+    DispatchView& view = *this;
+    dispatcher_ = std::make_unique<TaskDispatcher>(*settings_, view, [this] { return Now(); });
+    dispatcher_->SetStartingUp(true);
     SplashStatus("Initializing");
 
     mirrors_.Load();
@@ -168,11 +170,7 @@ void TLogoAppForm::FormDestroy() {
     SaveWindowPlacement();
     header_.windowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     SaveSettings();
-    WaitProcessingEvents([this] { return !threadListLock_; });
-    threadListLock_ = true;
-    StopAllThreads();
-    queue_.clear();
-    threadListLock_ = false;
+    dispatcher_->Shutdown();
     SaveRunningList();
     SaveFinishedList();
     SaveFavourites();

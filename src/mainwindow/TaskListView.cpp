@@ -186,6 +186,11 @@ TOptions* TaskListView::TaskAt(int row) const {
     return item ? item->Task() : nullptr;
 }
 
+int TaskListView::RowOf(const TaskRef& ref) const {
+    const int row = RowOf(ref.task);
+    return row >= 0 && ref.task->Id() == ref.id ? row : -1;
+}
+
 int TaskListView::RowOf(const TOptions* task) const {
     const auto found = items_.constFind(task);
     return found == items_.constEnd() ? -1 : RowOfItem(**found);
@@ -213,6 +218,8 @@ std::vector<int> TaskListView::SelectedRows() const {
 
 void TaskListView::SelectRow(int row) {
     clearSelection();
+    if (topLevelItemCount() == 0)
+        return;
     if (QTreeWidgetItem* item = topLevelItem(std::clamp(row, 0, topLevelItemCount() - 1))) {
         item->setSelected(true);
         setCurrentItem(item);

@@ -9,6 +9,16 @@
 
 namespace karvelo {
 
+// A task as a command holds it across dialogs and waits: its record and the
+// record's identity, so that a record freed meanwhile is never mistaken for
+// a new one made at the same place.
+struct TaskRef {
+    TOptions* task;
+    TaskId id;
+
+    static TaskRef Of(TOptions& task) { return {&task, task.Id()}; }
+};
+
 // A task list of the main window: a report view with the six task columns
 // and multiple row selection, each row owning its task record. A task's row
 // is found without walking the list, so code that visits every queued task
@@ -29,6 +39,7 @@ public:
     std::unique_ptr<TOptions> TakeTask(int row);
     TOptions* TaskAt(int row) const;
     int RowOf(const TOptions* task) const; // -1 when the task has no row
+    int RowOf(const TaskRef& ref) const;   // -1 when that task has no row any more
     int RowCount() const { return topLevelItemCount(); }
     std::vector<TOptions*> Tasks() const;
     std::vector<int> SelectedRows() const;

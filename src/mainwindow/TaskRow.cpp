@@ -1,5 +1,6 @@
 #include "mainwindow/TaskRow.h"
 
+#include "core/TaskRules.h"
 #include "engine/FileHelpers.h"
 #include "engine/UrlHelpers.h"
 #include "model/Text.h"
@@ -13,28 +14,6 @@
 namespace karvelo {
 namespace {
 
-int Percent(double part, double total) {
-    return total <= 0 ? 0 : static_cast<int>(std::lround(part / total * 100.0));
-}
-
-bool AnyEnabled(const TSearchCollection& engines) {
-    for (int i = 0; i < engines.Count(); ++i)
-        if (engines.Items(i).Enabled())
-            return true;
-    return false;
-}
-
-// Removes one slash of every "//" after the first until one is left.
-std::string CollapseSlashes(std::string url) {
-    const size_t first = url.find("//");
-    if (first == std::string::npos)
-        return url;
-    for (size_t at = url.find("//", first + 2); at != std::string::npos;
-         at = url.find("//", first + 2))
-        url.erase(at, 1);
-    return url;
-}
-
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\r', ' ');
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
@@ -47,53 +26,6 @@ std::string Kilobytes(int64_t bytes, bool grouped) {
 }
 
 } // namespace
-
-// The disk is looked at for a download only when some bytes are counted.
-double TransferTotal(TOptions& task) {
-    const bool upload = task.TaskType() == TTaskType::tskUpload;
-    std::error_code ec;
-    if (!upload && task.CurrentSize() != 0 &&
-        !std::filesystem::is_regular_file(task.SaveToFile(), ec))
-        task.SetCurrentSize(0);
-    if (task.UseTruncate())
-        return task.TruncateLimit() * 1024.0;
-    return static_cast<double>(upload ? FileSizeOf(task.SaveToFile()) : task.Size());
-}
-
-int TaskProgress(TOptions& task) {
-    switch (task.TaskType()) {
-    case TTaskType::tskDownload:
-    case TTaskType::tskUpload: {
-        const double total = TransferTotal(task);
-        return Percent(static_cast<double>(task.CurrentSize()), total);
-    }
-    case TTaskType::tskSearch:
-    case TTaskType::tskMP3Search:
-        return Percent(task.AltAdresses().Count(), task.MaxHits());
-    default:
-        return 0;
-    }
-}
-
-bool TaskIsRunnable(TOptions& task) {
-    switch (task.TaskType()) {
-    case TTaskType::tskUpload:
-        return LowerCase(UrlScheme(task.WebAddress())) == "ftp" && !task.WebAddress().empty() &&
-               FileSizeOf(task.SaveToFile()) >= 0;
-    case TTaskType::tskDownload:
-        task.SetWebAddress(CollapseSlashes(task.TaskUrl()));
-        return true;
-    case TTaskType::tskSearch:
-        return (task.UseFtpSearch() && AnyEnabled(task.FtpSearchServers())) ||
-               (task.UseHttpSearch() && AnyEnabled(task.HTTPSearchServers()));
-    case TTaskType::tskMP3Search:
-        return task.UseMp3Search() && AnyEnabled(task.MP3SearchServers()) &&
-               std::any_of(task.Mp3Files().begin(), task.Mp3Files().end(),
-                           [](const std::string& row) { return !row.empty() && row[0] == 'Y'; });
-    default:
-        return true;
-    }
-}
 
 TaskColumnTexts TaskColumnsOf(TOptions& task) {
     TaskColumnTexts columns;
@@ -140,21 +72,39 @@ int RowImageOf(const TOptions& task) {
     }
 }
 
-int StateImageOf(TOptions& task, TDateTime now) {
-    if (!task.Enabled())
+int StateImageOf(TTaskMark mark) {
+    switch (mark) {
+    case TTaskMark::None:
+        return kStateNone;
+    case TTaskMark::Disabled:
         return kStateDisabled;
-    if (!TaskIsRunnable(task))
-        return kStateInvalid;
-    if (task.AutostartDelayed() || task.State() == TStanURL::stWaiting)
-        return kStateWaiting;
-    const bool running = task.State() == TStanURL::stRunning;
-    if (task.Start() == TStart::startAt && !running)
-        return now > task.StartTime() ? kStateScheduledDue : kStateScheduledLater;
-    if (running)
+    case TTaskMark::Running:
         return kStateRunning;
-    if (task.Start() == TStart::startNowAll)
+    case TTaskMark::ScheduledDue:
+        return kStateScheduledDue;
+    case TTaskMark::Waiting:
+        return kStateWaiting;
+    case TTaskMark::Invalid:
+        return kStateInvalid;
+    case TTaskMark::ScheduledLater:
+        return kStateScheduledLater;
+    case TTaskMark::RunsAtStart:
         return kStateRunsAtStart;
+    }
     return kStateNone;
+}
+
+TTaskMark MarkOfStateImage(int image) {
+    for (TTaskMark mark :
+         {TTaskMark::Disabled, TTaskMark::Running, TTaskMark::ScheduledDue, TTaskMark::Waiting,
+          TTaskMark::Invalid, TTaskMark::ScheduledLater, TTaskMark::RunsAtStart})
+        if (StateImageOf(mark) == image)
+            return mark;
+    return TTaskMark::None;
+}
+
+int StateImageOf(TOptions& task, TDateTime now) {
+    return StateImageOf(TaskMarkOf(task, now));
 }
 
 } // namespace karvelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TaskRules.h"
 #include "model/Options.h"
 
 #include <array>
@@ -24,23 +25,12 @@ enum StateImage {
     kStateRunsAtStart = 6,
 };
 
-// The bytes a transfer moves: the truncation limit, else the size of the
-// download or of the local file of an upload. A download whose local file
-// has gone starts at 0 again (its CurrentSize is reset).
-double TransferTotal(TOptions& task);
-
-// Percent done: bytes of the file for transfers, results of the wanted
-// number for searches.
-int TaskProgress(TOptions& task);
-
-// Whether the task may start. For a download the full address is rebuilt
-// first (doubled slashes after the scheme's are removed) and stored back.
-bool TaskIsRunnable(TOptions& task);
-
 TaskColumnTexts TaskColumnsOf(TOptions& task);
 // The row image: by task type, with or without the error mark.
 int RowImageOf(const TOptions& task);
-// The state image, the first rule that applies.
+// The state image of a mark, and of the task's mark now.
+int StateImageOf(TTaskMark mark);
+TTaskMark MarkOfStateImage(int image);
 int StateImageOf(TOptions& task, TDateTime now);
 
 } // namespace karvelo

@@ -5,9 +5,15 @@
 #include "model/Url.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace karvelo {
+
+TaskId TOptions::NextId() {
+    static std::atomic<TaskId> next{1};
+    return next++;
+}
 
 std::span<const PropertyDesc> TOptions::Properties() {
     using Self = TOptions;

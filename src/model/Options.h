@@ -13,9 +13,15 @@ namespace karvelo {
 // The record of one task, and (with TaskType tskNothing) of the settings.
 // Its persisted state is exactly the properties of its property list; the
 // record owns its collections and string lists.
+// Tells one record from every other record of the program's run; it is
+// neither stored nor copied, so it outlives no record.
+using TaskId = uint64_t;
+
 class TOptions {
 public:
     TOptions() : m_Size(-1) {}
+
+    TaskId Id() const { return id_.value; }
 
     KARVELO_OPTIONS_PROPERTIES(KARVELO_PROPERTY_ACCESSORS)
 
@@ -50,6 +56,16 @@ public:
 private:
     KARVELO_OPTIONS_PROPERTIES(KARVELO_PROPERTY_FIELD)
     std::string componentName_;
+
+    static TaskId NextId();
+    // Every record made gets a new number, copies included; an assignment
+    // keeps the number of the record assigned to.
+    struct Identity {
+        TaskId value = NextId();
+        Identity() = default;
+        Identity(const Identity&) : value(NextId()) {}
+        Identity& operator=(const Identity&) { return *this; }
+    } id_;
 };
 
 } // namespace karvelo

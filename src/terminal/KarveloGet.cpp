@@ -1,7 +1,7 @@
 #include "terminal/KarveloGet.h"
 
+#include "core/PlainTaskLists.h"
 #include "engine/ProcessWide.h"
-#include "engine/PumpedHost.h"
 #include "engine/UrlHelpers.h"
 #include "model/ComponentStream.h"
 #include "model/ProgramPaths.h"
@@ -11,6 +11,7 @@
 #include "store/TaskStore.h"
 #include "terminal/GetOptions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -37,7 +38,7 @@ public:
 };
 
 // Prints each status line and the progress of the one task it runs.
-class ConsoleHost : public PumpedHost {
+class ConsoleHost : public PlainTaskLists {
 public:
     explicit ConsoleHost(bool quiet) : quiet_(quiet), terminal_(isatty(STDOUT_FILENO)) {}
 
@@ -192,21 +193,15 @@ int Run(const GetOptions& o) {
     Globals().IcmpAvailable = Pinger().Available();
     TOptions* record = task.get();
     host.running.push_back(std::move(task));
-    TWebThread worker(host);
-    host.threads.push_back(&worker);
-    worker.SetOpcje(record);
-    worker.SetGOpcje(host.settings);
-    worker.SetRunState(TWebThread::kRunning);
-    worker.Start();
-    bool finishing = false;
-    while (worker.RunState() != TWebThread::kIdle) {
+    host.settings.SetMaxConnections(std::max(host.settings.MaxConnections(), 1));
+    host.Start(*record);
+    TaskDispatcher& dispatcher = host.Dispatcher();
+    while (dispatcher.IsBusy(*record)) {
         host.Pump(std::chrono::milliseconds(50));
-        if (interrupted && !finishing) {
-            worker.Finish();
-            finishing = true;
-        }
+        if (interrupted)
+            dispatcher.StopTask(*record);
     }
-    host.Pump(std::chrono::milliseconds(0));
+    dispatcher.Shutdown();
     host.EndProgressLine();
     if (record->Status() == "Finished")
         return 0;

@@ -132,18 +132,9 @@ TEST_F(AlternatesTest, PerHostLimitHoldsBackTheThirdWorker) {
     test::HttpFaultPeer faults(served.path());
     ASSERT_TRUE(faults.Started());
     host.settings.SetHttpMaxConnections(2);
-    std::vector<std::unique_ptr<TWebThread>> workers;
-    for (int i = 0; i < 3; ++i) {
-        TOptions& task = host.AddDownload(faults.Url("trickle/20000/file.bin"),
-                                          (downloads / ("f" + std::to_string(i))).string());
-        auto worker = std::make_unique<TWebThread>(host);
-        host.threads.push_back(worker.get());
-        worker->SetOpcje(&task);
-        worker->SetGOpcje(host.settings);
-        worker->SetRunState(TWebThread::kRunning);
-        worker->Start();
-        workers.push_back(std::move(worker));
-    }
+    for (int i = 0; i < 3; ++i)
+        host.Start(host.AddDownload(faults.Url("trickle/20000/file.bin"),
+                                    (downloads / ("f" + std::to_string(i))).string()));
     EXPECT_TRUE(host.PumpUntil(
         [&] {
             return host.Saw("Connection count with 127.0.0.1 is too large. Waiting for other "
@@ -151,14 +142,7 @@ TEST_F(AlternatesTest, PerHostLimitHoldsBackTheThirdWorker) {
         },
         std::chrono::seconds(20)))
         << host.Transcript();
-    for (auto& w : workers)
-        w->Finish();
-    EXPECT_TRUE(host.PumpUntil(
-        [&] {
-            return std::all_of(workers.begin(), workers.end(),
-                               [](const auto& w) { return w->RunState() == TWebThread::kIdle; });
-        },
-        std::chrono::seconds(10)));
+    EXPECT_TRUE(host.StopAll(std::chrono::seconds(10)));
 }
 
 } // namespace

@@ -37,20 +37,17 @@ TOptions& RecordingHost::AddDownload(const std::string& url, const std::string& 
 }
 
 std::string RecordingHost::Run(TOptions& task, std::chrono::seconds timeout) {
-    TWebThread worker(*this);
-    threads.push_back(&worker);
-    worker.SetOpcje(&task);
-    worker.SetGOpcje(settings);
-    worker.SetRunState(TWebThread::kRunning);
-    worker.Start();
-    PumpUntil([&] { return worker.RunState() == TWebThread::kIdle; }, timeout);
-    if (worker.RunState() != TWebThread::kIdle) {
-        worker.Finish();
-        PumpUntil([&] { return worker.RunState() == TWebThread::kIdle; }, timeout);
-    }
-    Pump(std::chrono::milliseconds(0));
-    threads.erase(std::find(threads.begin(), threads.end(), &worker));
+    Start(task);
+    if (!PumpUntil([&] { return !Dispatcher().IsBusy(task); }, timeout))
+        StopAll(timeout);
+    Dispatcher().Shutdown();
     return lines.empty() ? std::string() : lines.back().text;
+}
+
+bool RecordingHost::StopAll(std::chrono::seconds timeout) {
+    for (TOptions* task : RunningTasks())
+        Dispatcher().StopTask(*task);
+    return PumpUntil([&] { return Dispatcher().WorkersEnded(); }, timeout);
 }
 
 bool RecordingHost::Saw(const std::string& text) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PumpedHost.h"
+#include "core/PlainTaskLists.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -11,9 +11,9 @@
 
 namespace karvelo::test {
 
-// A host that records every status line, with settings fit for tests
+// Task lists that record every status line, with settings fit for tests
 // (no pauses, short time-outs), running workers to their end.
-class RecordingHost : public PumpedHost {
+class RecordingHost : public PlainTaskLists {
 public:
     struct Line {
         std::string text;
@@ -29,6 +29,8 @@ public:
     TOptions& AddDownload(const std::string& url, const std::string& file);
     // Runs the task on a worker until the run ends (or the time runs out).
     std::string Run(TOptions& task, std::chrono::seconds timeout = std::chrono::seconds(60));
+    // Stops every worker; true when all have ended within the time.
+    bool StopAll(std::chrono::seconds timeout);
     bool Saw(const std::string& text) const;
     // The status lines so far, one a line, for failure messages.
     std::string Transcript() const;

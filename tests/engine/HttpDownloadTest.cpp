@@ -103,18 +103,11 @@ TEST_F(HttpDownloadTest, FinishDuringARetryPauseEndsTheRun) {
     ASSERT_TRUE(faults.Started());
     host.settings.SetDelayDownl(60);
     TOptions& task = host.AddDownload(faults.Url("cut/0/file.bin"), Local());
-    TWebThread worker(host);
-    host.threads.push_back(&worker);
-    worker.SetOpcje(&task);
-    worker.SetGOpcje(host.settings);
-    worker.SetRunState(TWebThread::kRunning);
-    worker.Start();
+    host.Start(task);
     ASSERT_TRUE(
         host.PumpUntil([&] { return host.Saw("1/3 waiting 60 seconds for next download retry"); },
                        std::chrono::seconds(20)));
-    worker.Finish();
-    EXPECT_TRUE(host.PumpUntil([&] { return worker.RunState() == TWebThread::kIdle; },
-                               std::chrono::seconds(5)));
+    EXPECT_TRUE(host.StopAll(std::chrono::seconds(5)));
     EXPECT_EQ(host.lines.back().text, "Terminated by user or by scheduler");
 }
 

@@ -49,7 +49,7 @@ TEST_F(Dispatch, TwoConnectionsRunTwoOfFiveTasksAndTheRestWait) {
     window->ListRunning().clearSelection();
     for (int row = 0; row < 5; ++row)
         if (Task(row).State() == TStanURL::stRunning) {
-            window->StopTask(row);
+            window->Dispatcher().StopTask(Task(row));
             break;
         }
     window->ChkThreadsExecute();
@@ -175,7 +175,7 @@ TEST_F(Dispatch, AFailedRunMarksItsRowByTheStartPreviousSetting) {
         WriteRunning({task.get()});
         Open();
         window->GlobalSettings().SetStartPrevious(previous);
-        window->StartTask(0);
+        window->Dispatcher().StartTask(Task(0));
         window->ChkThreadsExecute();
         ASSERT_TRUE(WaitFor([&] { return !Task(0).Status().empty() && Task(0).Error(); }));
         ASSERT_TRUE(WaitFor([&] { return window->ListRunning().StateImageAt(0) == image; }))
@@ -207,8 +207,8 @@ TEST_F(Dispatch, CopyUrlSelectAllAndSortByFinishTime) {
 
     window->ListRunning().TaskAt(0)->SetLastFinish(46001);
     window->ListRunning().TaskAt(1)->SetLastFinish(46000);
-    window->MoveToFinished(*window->ListRunning().TaskAt(0));
-    window->MoveToFinished(*window->ListRunning().TaskAt(0));
+    window->Dispatcher().MoveToFinished(*window->ListRunning().TaskAt(0));
+    window->Dispatcher().MoveToFinished(*window->ListRunning().TaskAt(0));
     ASSERT_EQ(window->ListFinished().RowCount(), 2);
     window->BtnFinSortClick();
     EXPECT_EQ(window->ListFinished().TaskAt(0)->LastFinish(), 46000);

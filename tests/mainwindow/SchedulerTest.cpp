@@ -164,7 +164,7 @@ TEST_F(Scheduler, MaximumWorkTimeStopsEveryTask) {
     auto task = Download("a.bin");
     WriteRunning({task.get()});
     Open();
-    window->StartTask(0);
+    window->Dispatcher().StartTask(Task(0));
     EXPECT_EQ(window->WorkTimeText(), "0:00 / 0:01");
     window->ChkThreadsExecute();
     ASSERT_TRUE(WaitFor([&] { return window->ThreadCount() == 1; }));

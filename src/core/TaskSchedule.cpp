@@ -1,0 +1,120 @@
+// The scheduler's decisions: when a task is due, the one-minute tick, the
+// end of the start-up delay and the maximum work time.
+#include "core/QuietHours.h"
+#include "core/TaskDispatcher.h"
+
+#include <cmath>
+
+namespace karvelo {
+namespace {
+
+constexpr TDateTime kOneMinute = 1.0 / 1440;
+
+} // namespace
+
+TDateTime TaskDispatcher::NextStartOf(TOptions& task, TDateTime now) {
+    if (!task.Enabled())
+        return kNotDue;
+    const bool quiet = InQuietHours(settings_, task, now);
+    const bool waiting = task.State() == TStanURL::stWaiting;
+    // Held back by the quiet hours: due again when they end.
+    auto holdBack = [&] {
+        if (task.State() == TStanURL::stRunning || FindTaskThread(task))
+            StopTask(task);
+        task.SetState(TStanURL::stWaiting);
+        if (!waiting)
+            Changed(task);
+        return std::floor(now) + task.NotBetween2();
+    };
+    switch (task.Start()) {
+    case TStart::startNowAll:
+        if (startingUp_ && settings_.Start() != TStart::startPlay)
+            return now;
+        if (quiet && task.State() != TStanURL::stReady)
+            return holdBack();
+        return !waiting || quiet ? kNotDue : now;
+    case TStart::startAt:
+        if (quiet && task.State() != TStanURL::stReady)
+            return holdBack();
+        return !waiting || quiet ? task.StartTime() : now;
+    case TStart::startPlay:
+        if (quiet && task.State() == TStanURL::stRunning)
+            return holdBack();
+        return !quiet && waiting ? now : kNotDue;
+    }
+    return kNotDue;
+}
+
+void TaskDispatcher::TimerOneMinTimer() {
+    lists_.Run([this] {
+        const TDateTime now = clock_();
+        bool asked = false;
+        bool startOverdue = false;
+        for (TOptions* task : view_.RunningTasks()) {
+            // A question of an earlier task may have let the list change.
+            if (!view_.HasRunningRow(task) || !task->Enabled())
+                continue;
+            if (InQuietHours(settings_, *task, now) && task->State() == TStanURL::stRunning) {
+                StopTask(*task);
+                task->SetState(TStanURL::stWaiting);
+                Changed(*task);
+                continue;
+            }
+            const TDateTime due = NextStartOf(*task, now);
+            bool start = false;
+            if (due <= now && task->Start() == TStart::startAt && startingUp_) {
+                // A scheduled time passed while the program was not running.
+                switch (settings_.StartPrevious()) {
+                case TStartPrevious::spAuto:
+                    start = true;
+                    break;
+                case TStartPrevious::spDontRun:
+                    break;
+                case TStartPrevious::spAsk:
+                    if (!asked) {
+                        asked = true;
+                        startOverdue = view_.AskStartOverdue();
+                    }
+                    start = startOverdue;
+                    break;
+                }
+            } else {
+                start = (now <= due && due <= now + kOneMinute) ||
+                        (now - kOneMinute <= due && due < now &&
+                         view_.ShownMark(*task) == TTaskMark::ScheduledLater);
+            }
+            if (start && view_.HasRunningRow(task)) {
+                task->SetStartAddress("");
+                task->SetOnlySearch(false);
+                StartTask(*task);
+            }
+        }
+        startingUp_ = false;
+    });
+}
+
+void TaskDispatcher::EndStartupDelay() {
+    startingUp_ = false;
+    lists_.Run([this] {
+        for (TOptions* task : view_.RunningTasks()) {
+            if (!task->Enabled() || !task->AutostartDelayed())
+                continue;
+            task->SetAutostartDelayed(false);
+            task->SetStartAddress("");
+            task->SetOnlySearch(false);
+            StartTask(*task);
+        }
+    });
+}
+
+// The tasks are taken before the first is stopped, so that a task that
+// completes meanwhile cannot make another one be skipped.
+void TaskDispatcher::StopEveryTask() {
+    lists_.Run([this] {
+        for (TOptions* task : view_.RunningTasks())
+            if (view_.HasRunningRow(task))
+                StopTask(*task);
+    });
+}
+
+} // namespace karvelo
