@@ -1,20 +1,20 @@
 #include "engine/WebThread.h"
 
 #include "engine/FileHelpers.h"
+#include "engine/FtpSession.h"
+#include "engine/HttpSession.h"
 #include "engine/ProcessWide.h"
 #include "engine/RemoveFile.h"
 #include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
 #include "model/Text.h"
-#include "net/FtpClient.h"
-#include "net/HttpClient.h"
 #include "net/Pinger.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <ostream>
 #include <unistd.h>
+#include <utility>
 
 namespace karvelo {
 
@@ -66,8 +66,8 @@ void TWebThread::Finish() {
     terminated_ = true;
     {
         std::lock_guard lock(clientMutex_);
-        if (http_)
-            http_->Abort();
+        if (session_)
+            session_->Interrupt();
         if (altPinger_)
             altPinger_->Cancel();
         if (hostPinger_)
@@ -108,11 +108,9 @@ void TWebThread::ApplyStatus(const std::string& text, bool error) {
 }
 
 void TWebThread::Pause(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const int64_t end = MonotonicMs() + ms;
     while (!terminated_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              end - std::chrono::steady_clock::now())
-                              .count();
+        const int64_t left = end - MonotonicMs();
         if (left <= 0)
             return;
         SleepMs(static_cast<int>(std::min<int64_t>(100, left)));
@@ -145,20 +143,6 @@ void TWebThread::RefreshWorkCopy() {
         if (taskRecord_)
             workCopy_->CopyFrom(taskRecord_);
     });
-}
-
-bool TWebThread::IsPermanentError() const {
-    if (ftpStatus_ >= 0) {
-        static constexpr int kPermanent[] = {202, 221, 332, 421, 425, 426, 452, 500, 501,
-                                             502, 503, 504, 530, 532, 550, 552, 553};
-        return std::find(std::begin(kPermanent), std::end(kPermanent), ftpStatus_) !=
-               std::end(kPermanent);
-    }
-    if (httpStatus_ < 0)
-        return false;
-    const int s = httpStatus_;
-    return s == 301 || s == 303 || s == 305 || (s >= 400 && s <= 407) || s == 410 || s == 411 ||
-           (s >= 413 && s <= 415) || s == 501 || s == 502 || s == 505;
 }
 
 bool TWebThread::IsFtp(const std::string& url) const {
@@ -223,15 +207,44 @@ void TWebThread::ForgetCurrentItem() {
     ownItem_.reset();
 }
 
-bool TWebThread::Check() {
-    return IsFtp(currentItem_->Server()) ? FtpCheck() : HttpCheck();
+Outcome TWebThread::RunSession(Outcome (ProtocolSession::*step)()) {
+    std::unique_ptr<ProtocolSession> session;
+    if (IsFtp(currentItem_->Server()))
+        session = std::make_unique<FtpSession>(*this);
+    else
+        session = std::make_unique<HttpSession>(*this);
+    // A check may run inside a transfer (VerifySize): the transfer's session
+    // is the active one again once the check is over.
+    ProtocolSession* outer = nullptr;
+    {
+        std::lock_guard lock(clientMutex_);
+        outer = std::exchange(session_, session.get());
+    }
+    const Outcome outcome = (session.get()->*step)();
+    std::lock_guard lock(clientMutex_);
+    session_ = outer;
+    return outcome;
 }
 
-void TWebThread::Transfer() {
-    if (IsFtp(currentItem_->Server()))
-        FtpDownload();
-    else
-        HttpDownload();
+// The result of every check is kept: the steps after it judge by it.
+Outcome TWebThread::Check() {
+    lastCheck_ = RunSession(&ProtocolSession::Check);
+    return lastCheck_;
+}
+
+// One download attempt of the current item.
+Outcome TWebThread::Transfer() {
+    const Outcome outcome = RunSession(&ProtocolSession::Download);
+    SettleDownloadAttempt();
+    return Settled(outcome);
+}
+
+Outcome TWebThread::Settled(Outcome outcome) const {
+    if (complete_)
+        outcome.kind = Outcome::Kind::Done;
+    else if (terminated_)
+        outcome.kind = Outcome::Kind::Stopped;
+    return outcome;
 }
 
 void TWebThread::VerifySize() {
@@ -299,11 +312,7 @@ void TWebThread::MergeOnGuiThread() {
         const TServerItem& added = work.AltAdded().Items(i);
         if (findIn(taskAlts, added.ServerUrl()))
             continue;
-        TServerItem& entry = taskAlts.Add();
-        entry.SetEnabled(added.Enabled());
-        entry.SetServer(added.ServerUrl());
-        entry.SetSearchEngine(added.SearchEngine());
-        entry.SetSENo(added.SENo());
+        taskAlts.Add().CopyListingFrom(added);
     }
     work.AltAdded().Clear();
     for (int i = 0; i < work.AltDisabled().Count(); ++i)
@@ -313,32 +322,16 @@ void TWebThread::MergeOnGuiThread() {
     if (altDataChanged_)
         for (int i = 0; i < work.AltAdresses().Count(); ++i) {
             const TServerItem& mine = work.AltAdresses().Items(i);
-            if (TServerItem* entry = findIn(taskAlts, mine.ServerUrl())) {
-                entry->SetSize(mine.Size());
-                entry->SetSENo(mine.SENo());
-                entry->SetResuming(mine.Resuming());
-                entry->SetPingTime(mine.PingTime());
-                entry->SetLastCheck(mine.LastCheck());
-            }
+            if (TServerItem* entry = findIn(taskAlts, mine.ServerUrl()))
+                entry->CopyFindingsFrom(mine);
         }
 
     // The item being worked on may be one of the alternates rebuilt below.
     const bool onAlternate = currentItem_ && currentItem_ != ownItem_.get();
     const std::string currentUrl = onAlternate ? currentItem_->ServerUrl() : std::string();
     work.AltAdresses().Clear();
-    for (int i = 0; i < taskAlts.Count(); ++i) {
-        const TServerItem& src = taskAlts.Items(i);
-        TServerItem& entry = work.AltAdresses().Add();
-        entry.SetEnabled(src.Enabled());
-        entry.SetServer(src.ServerUrl());
-        entry.SetSearchEngine(src.SearchEngine());
-        entry.SetSENo(src.SENo());
-        entry.SetResuming(src.Resuming());
-        entry.SetServerType(src.ServerType());
-        entry.SetSize(src.Size());
-        entry.SetPingTime(src.PingTime());
-        entry.SetLastCheck(src.LastCheck());
-    }
+    for (int i = 0; i < taskAlts.Count(); ++i)
+        work.AltAdresses().Add().CopyEntryFrom(taskAlts.Items(i));
     work.AltAdresses().Sort(
         [](const TServerItem& a, const TServerItem& b) { return a.PingTime() < b.PingTime(); });
     if (onAlternate) {
@@ -372,15 +365,12 @@ void TWebThread::EndRun() {
         LocalFileSize() >= targetSize_)
         complete_ = true;
 
-    const bool search = work.IsSearch();
-    if (complete_) {
-        if (!search)
-            ApplyStatus("Finished", false);
-    } else if (!reported_) {
-        if (terminated_)
-            ApplyStatus("Terminated by user or by scheduler", false);
-        else
-            ApplyStatus("Error - not finished.", true);
+    if (complete_ || !reported_) {
+        const Outcome::Kind end = complete_     ? Outcome::Kind::Done
+                                  : terminated_ ? Outcome::Kind::Stopped
+                                                : Outcome::Kind::Retry;
+        if (const auto line = RunEndLine(end, work.IsSearch()))
+            ApplyStatus(line->text, line->error);
     }
 
     if (taskRecord_ && host_.InRunningList(*taskRecord_)) {

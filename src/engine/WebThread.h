@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/Deadline.h"
+#include "engine/Outcome.h"
+#include "engine/StagingFile.h"
+#include "engine/StatusLines.h"
 #include "engine/WorkerHost.h"
 #include "model/Options.h"
 
 #include <atomic>
 #include <cstdint>
-#include <iosfwd>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,10 +17,8 @@
 
 namespace karvelo {
 
-class FtpClient;
-class HttpClient;
 class Pinger;
-enum class FtpRequest;
+class ProtocolSession;
 
 // Runs one task (upload, download or search) on a thread of its own. It
 // works on private copies of the task and the settings, and reaches the
@@ -41,10 +43,10 @@ public:
     void SetWorkStart(TStart start) { workCopy_->SetStart(start); }
     // Starts Execute on the thread (RunState must be set to running first).
     void Start();
-    // Asks the run to stop: aborts the HTTP client and the pingers; the FTP
-    // client, which only the worker may touch, is aborted by the worker's
-    // loops once they see the terminated flag. The caller then waits until
-    // RunState() is kIdle.
+    // Asks the run to stop: interrupts the running session (an HTTP request
+    // ends at once; the FTP client, which only the worker may touch, is
+    // aborted by the worker's loops once they see the terminated flag) and
+    // cancels the pingers. The caller then waits until RunState() is kIdle.
     void Finish();
 
     // On the GUI thread: the run stops reporting to its task record, which
@@ -64,22 +66,25 @@ public:
     static bool IsErrorRedirect(const std::string& oldUrl, const std::string& newUrl);
 
 private:
+    class HttpSession;
+    class FtpSession;
+
     // Run structure.
     void Execute();
     void UploadRun();
+    Outcome UploadAttempt();
     void DownloadRun();
-    bool DownloadAttempts();
     void DynamicDownload();
     bool DownloadAttempt(int attempt);
     void SearchRun();
     int SearchAlternates();
-    bool ConnectRetry(const std::function<bool()>& check, const std::function<void()>& onSuccess,
+    bool ConnectRetry(const std::function<void()>& onSuccess,
                       const std::function<bool()>& stopsRetrying,
                       const std::function<void()>& onStop);
     bool CheckTaskUrl();
+    void ApplyRedirectRule();
     bool RetryPause(int attempt, const char* what);
-    void ReportCheckFailure(bool upload);
-    void ReportCheckFailureOrOffline();
+    void ReportCheckFailure(const Outcome& outcome, CheckFor use);
 
     // Shared steps.
     void ReportStatus(const std::string& text, bool error);
@@ -88,7 +93,6 @@ private:
     void Pause(int ms);
     void WaitOnline();
     void LoadGlobals();
-    bool IsPermanentError() const;
     bool ClaimHost(const std::string& url);
     void ClaimHostWaiting(const std::string& url);
     void ItemFromTask();
@@ -100,24 +104,24 @@ private:
     void EndRun();
     void Terminate() { terminated_ = true; }
     bool IsFtp(const std::string& url) const;
-    bool Check();
-    void Transfer();
+
+    // Sessions: one step of a new session for the current item's protocol,
+    // which is the active one meanwhile.
+    Outcome RunSession(Outcome (ProtocolSession::*step)());
+    Outcome Check();
+    Outcome Transfer();
+    // Ends a transfer's outcome by the run's state: done when the file is
+    // whole, stopped when terminated.
+    Outcome Settled(Outcome outcome) const;
     // The download steps both protocols share: before and after the transfer.
     void PrepareDownloadAttempt();
     void SettleDownloadAttempt();
 
     // Transfer machinery.
-    bool MakeStagingFile();
-    void DropStagingFile();
     void FlushStaging(bool last = false);
-    bool WriteOutStagingBuffer();
-    bool MoveStagingIntoPlace(const std::string& target);
     void CheckDisk();
     void RunWatchdog(const std::function<bool()>& startRequest, bool upload);
-    void PumpClient();
-    void AbortClient();
-    void AbortClientForDisk();
-    bool WriteStaging(const char* data, size_t size);
+    void ArmNoDataDeadline();
     // Takes the running byte count of a transfer; true when the transfer
     // must stop because the truncation limit is reached.
     bool OnData(int64_t transferredNow);
@@ -126,34 +130,6 @@ private:
     int64_t LocalFileSize() const;
     void OpenTargetLock();
     void CloseTargetLock();
-
-    // HTTP.
-    void CreateHttpClient();
-    void FreeHttpClient();
-    void OnHeaders();
-    void OnDownloadHeaders();
-    void OnRedirect(const std::string& location);
-    void AbortHttp();
-    void WaitHttpIdle();
-    bool HttpCheck();
-    void HttpHeaderRequest();
-    void HttpDownload();
-    void ApplyRedirectRule();
-
-    // FTP.
-    void CreateFtpClient();
-    void FreeFtpClient();
-    void OnFtpDone(FtpRequest request, bool error);
-    void WaitFtp();
-    void AbortFtp();
-    bool FtpEnterFolder();
-    bool FtpLogin();
-    bool FtpCheck();
-    void FtpDownload();
-    void FtpUpload();
-    void SetFtpNames();
-    void FtpTransferType();
-    void RenameUploadTarget();
 
     // Alternates.
     int PingHost(const std::string& host);
@@ -178,26 +154,19 @@ private:
     TServerItem* currentItem_ = nullptr;
     std::unique_ptr<TServerItem> ownItem_; // the item built from the task's own URL
 
-    std::unique_ptr<HttpClient> http_;
-    std::mutex clientMutex_; // guards http_ and the pingers against Finish
-    // Only the worker touches the FTP client, Finish included.
-    std::unique_ptr<FtpClient> ftp_;
-    std::unique_ptr<std::ostream> stagingStream_; // the FTP client's local stream
+    std::mutex clientMutex_;             // guards session_ and the pingers against Finish
+    ProtocolSession* session_ = nullptr; // the session whose request runs
     std::unique_ptr<Pinger> altPinger_;
     std::unique_ptr<Pinger> hostPinger_;
 
     int targetLock_ = -1;
-    std::string stagingFile_;
-    int stagingFd_ = -1;
+    StagingFile staging_;
     std::string attemptPrefix_;
     std::string redirectLocation_;
     std::string statusText_;
     bool statusError_ = false;
-    int httpStatus_ = -1;
-    int ftpStatus_ = -1;
+    Outcome lastCheck_; // of the last check, as later steps judge it
     bool requestDone_ = false;
-    bool requestFailed_ = false; // the last FTP request ended with an error
-    bool headersDone_ = false;
     bool timedOut_ = false;
     bool complete_ = false;
     bool reported_ = false;
@@ -209,20 +178,8 @@ private:
     int64_t transferred_ = 0;
     int64_t totalDone_ = 0;
     int64_t nextProgress_ = 0;
-    int64_t flushed_ = 0;
-    bool rollBackPending_ = false;
-    int64_t rollBackBytes_ = 0;
-    // Where byte 0 of the staging file belongs in the target, and whether
-    // the target must be cut there first (the server sent the whole file).
-    int64_t stagingBase_ = 0;
-    bool restartTarget_ = false;
-    // Body bytes of the current response that may still reach the file:
-    // -1 for no limit, 0 when the response is not part of the file.
-    int64_t bodyAllowance_ = -1;
-    int64_t stagingSize_ = 0; // bytes taken, written out or still buffered
-    std::string stagingBuffer_;
     int timeoutSecs_ = 0;
-    int64_t deadline_ = 0;
+    Deadline noData_;
     int64_t speedMarkTime_ = 0;
     int64_t speedMarkBytes_ = 0;
     int minSpeed_ = 0;

@@ -83,7 +83,7 @@ void TWebThread::CheckAlternates() {
         if (terminated_)
             break;
         if (Globals().Online) {
-            if (IsPermanentError()) {
+            if (lastCheck_.Permanent()) {
                 if (workCopy_->RemoveExisting()) {
                     alts.MoveTo(j, workCopy_->AltDeleted());
                     currentItem_ = nullptr;
@@ -155,7 +155,7 @@ bool TWebThread::TryAlternate(int j) {
     WaitOnline();
     if (terminated_)
         return false;
-    if (checked && IsPermanentError() && Globals().Online) {
+    if (checked && lastCheck_.Permanent() && Globals().Online) {
         DisableAlternate(j);
         return false;
     }
@@ -187,9 +187,9 @@ TWebThread::Choice TWebThread::ChooseStartAddress() {
             const bool gaveUp = CheckTaskUrl();
             setTargetSize();
             MergeAlternates();
-            if (!terminated_ &&
-                (gaveUp || IsPermanentError() || !Globals().Online || currentItem_->Size() == -1)) {
-                ReportCheckFailureOrOffline();
+            if (!terminated_ && (gaveUp || lastCheck_.Permanent() || !Globals().Online ||
+                                 currentItem_->Size() == -1)) {
+                ReportCheckFailure(lastCheck_, CheckFor::Download);
                 currentItem_->SetSize(-1);
                 reported_ = true;
                 currentItem_ = nullptr;

@@ -1,9 +1,11 @@
 // The runs of a worker: upload, download and search, with their retry loops.
 #include "engine/FileHelpers.h"
 #include "engine/ProcessWide.h"
+#include "engine/ProtocolSession.h"
 #include "engine/UrlHelpers.h"
 #include "engine/WebThread.h"
 #include "model/DateTime.h"
+#include "model/Text.h"
 
 #include <filesystem>
 #include <random>
@@ -17,13 +19,12 @@ constexpr double kRecheckDays = 100;
 // Checks with retries: a success ends the pattern; a failure that stops
 // retrying runs onStop; any other failure pauses and counts. Returns true
 // when the pattern gave up.
-bool TWebThread::ConnectRetry(const std::function<bool()>& check,
-                              const std::function<void()>& onSuccess,
+bool TWebThread::ConnectRetry(const std::function<void()>& onSuccess,
                               const std::function<bool()>& stopsRetrying,
                               const std::function<void()>& onStop) {
     int failures = 0;
     do {
-        if (check()) {
+        if (Check().kind == Outcome::Kind::Done) {
             failures = 0;
             onSuccess();
         } else if (stopsRetrying()) {
@@ -36,38 +37,40 @@ bool TWebThread::ConnectRetry(const std::function<bool()>& check,
     return failures > workCopy_->RetryConnect();
 }
 
-void TWebThread::ReportCheckFailure(bool upload) {
-    const std::string& url = currentItem_->Server();
-    std::string text;
-    if (IsFtp(url)) {
-        text = ftpStatus_ == 550
-                   ? (upload ? "Access denided: " : "File not found or access denided: ")
-                   : "I can't check ";
-    } else {
-        switch (httpStatus_) {
-        case 401:
-            text = "Invalid user or password: ";
-            break;
-        case 403:
-            text = "Access denided: ";
-            break;
-        case 404:
-            text = upload ? "I can't check " : "File not found: ";
-            break;
-        default:
-            text = "I can't check ";
-        }
-    }
-    ReportStatus(text + url, true);
+// The failure report of a check of the current item, by its outcome; a
+// run that was stopped meanwhile has no download check to report.
+void TWebThread::ReportCheckFailure(const Outcome& outcome, CheckFor use) {
+    Outcome seen = outcome;
+    if (terminated_)
+        seen.kind = Outcome::Kind::Stopped;
+    if (const auto line = CheckFailureLine(seen, use, currentItem_->Server(), Globals().Online))
+        ReportStatus(line->text, line->error);
 }
 
-// The failure report of a download check: by scheme and code while online,
-// else the offline line.
-void TWebThread::ReportCheckFailureOrOffline() {
-    if (Globals().Online && !terminated_)
-        ReportCheckFailure(false);
-    else if (!Globals().Online)
-        ReportStatus("Not connected to Internet", false);
+bool TWebThread::IsErrorRedirect(const std::string& oldUrl, const std::string& newUrl) {
+    const std::string a = LowerCase(UrlFileName(oldUrl));
+    const std::string b = LowerCase(UrlFileName(newUrl));
+    if (!IsWebPageName(b) || IsWebPageName(a) || IsHttpQuery(oldUrl))
+        return false;
+    for (const char* word : {"404", "error", "found"})
+        if (b.find(word) != std::string::npos && a.find(word) == std::string::npos)
+            return true;
+    return false;
+}
+
+void TWebThread::ApplyRedirectRule() {
+    TOptions& task = *workCopy_;
+    if (IsErrorRedirect(task.WebAddress(), redirectLocation_)) {
+        // Treated as not found: whatever size the error page had is no
+        // size of the file.
+        lastCheck_ = OutcomeOf(Protocol::Http, 404, false, false);
+        currentItem_->SetSize(-1);
+        task.SetSize(-1);
+        return;
+    }
+    if (task.EnteredAddress().empty())
+        task.SetEnteredAddress(task.WebAddress());
+    task.SetWebAddress(redirectLocation_);
 }
 
 // The waiting line between two transfer attempts; false when the run must
@@ -93,7 +96,7 @@ bool TWebThread::RetryPause(int attempt, const char* what) {
 }
 
 void TWebThread::UploadRun() {
-    httpStatus_ = ftpStatus_ = -1;
+    lastCheck_ = {};
     TOptions& task = *workCopy_;
     ForgetCurrentItem();
     task.SetSize(task.Size()); // stores the local file's size
@@ -102,27 +105,27 @@ void TWebThread::UploadRun() {
 
     bool permanent = false;
     if (std::abs(Now() - task.LastCheck()) > kRecheckDays) {
-        const bool gaveUp = ConnectRetry([&] { return Check(); },
-                                         [&] {
-                                             task.SetLastCheck(Now());
-                                             task.SetResuming(currentItem_->Resuming());
-                                             task.SetCurrentSize(currentItem_->Size());
-                                             MergeAlternates();
-                                         },
-                                         [&] { return IsPermanentError(); },
-                                         [&] {
-                                             if (currentItem_->Resuming())
-                                                 task.SetResuming(true);
-                                             task.SetLastCheck(Now());
-                                             MergeAlternates();
-                                         });
+        const bool gaveUp = ConnectRetry(
+            [&] {
+                task.SetLastCheck(Now());
+                task.SetResuming(currentItem_->Resuming());
+                task.SetCurrentSize(currentItem_->Size());
+                MergeAlternates();
+            },
+            [&] { return lastCheck_.Permanent(); },
+            [&] {
+                if (currentItem_->Resuming())
+                    task.SetResuming(true);
+                task.SetLastCheck(Now());
+                MergeAlternates();
+            });
         if (gaveUp) {
-            ReportCheckFailure(true);
+            ReportCheckFailure(lastCheck_, CheckFor::Upload);
             reported_ = true;
             ForgetCurrentItem();
             return;
         }
-        permanent = IsPermanentError();
+        permanent = lastCheck_.Permanent();
     }
     if (permanent) {
         task.SetSize(0);
@@ -135,24 +138,39 @@ void TWebThread::UploadRun() {
     for (int attempt = 0;; ++attempt) {
         attemptPrefix_ =
             std::to_string(attempt + 1) + "/" + std::to_string(task.RetryDownl()) + " ";
-        FtpUpload();
-        if (terminated_ || complete_ || !RetryPause(attempt, "upload"))
+        const Outcome outcome = UploadAttempt();
+        if (terminated_ || outcome.kind == Outcome::Kind::Done || !RetryPause(attempt, "upload"))
             break;
     }
     ForgetCurrentItem();
 }
 
+// One upload attempt: the steps before the protocol's own. Uploads go over
+// FTP only: over HTTP nothing is sent.
+Outcome TWebThread::UploadAttempt() {
+    reported_ = false;
+    CloseTargetLock();
+    nextProgress_ = 0;
+    timeoutSecs_ = workCopy_->TimeoutNoResume();
+    speedMarkBytes_ = transferred_ = 0;
+    resumeFrom_ = 0;
+    ClaimHostWaiting(currentItem_->Server());
+    if (terminated_)
+        return OutcomeOf(Protocol::Ftp, -1, false, true);
+    return Settled(RunSession(&ProtocolSession::Upload));
+}
+
 bool TWebThread::CheckTaskUrl() {
     TOptions& task = *workCopy_;
-    return ConnectRetry([&] { return Check(); },
-                        [&] {
-                            task.SetLastCheck(Now());
-                            task.SetResuming(currentItem_->Resuming());
-                            task.SetSize(currentItem_->Size());
-                            if (!redirectLocation_.empty())
-                                ApplyRedirectRule();
-                        },
-                        [&] { return IsPermanentError() && Globals().Online; }, [] {});
+    return ConnectRetry(
+        [&] {
+            task.SetLastCheck(Now());
+            task.SetResuming(currentItem_->Resuming());
+            task.SetSize(currentItem_->Size());
+            if (!redirectLocation_.empty())
+                ApplyRedirectRule();
+        },
+        [&] { return lastCheck_.Permanent() && Globals().Online; }, [] {});
 }
 
 int TWebThread::SearchAlternates() {
@@ -198,16 +216,16 @@ void TWebThread::DownloadRun() {
         task.Size() == -1)
         gaveUp = CheckTaskUrl();
     StoreItem(*currentItem_);
-    if (task.WebAddress().find('?') != std::string::npos && !IsPermanentError() &&
+    if (task.WebAddress().find('?') != std::string::npos && !lastCheck_.Permanent() &&
         Globals().Online && currentItem_->Size() == -1) {
         static thread_local std::mt19937 random{std::random_device{}()};
         currentItem_->SetSize(4000 + std::uniform_int_distribution<int>(0, 19999)(random));
     }
     const bool goOn =
         !task.StartAddress().empty() || terminated_ ||
-        (!gaveUp && !IsPermanentError() && Globals().Online && currentItem_->Size() != -1);
+        (!gaveUp && !lastCheck_.Permanent() && Globals().Online && currentItem_->Size() != -1);
     if (!goOn) {
-        ReportCheckFailureOrOffline();
+        ReportCheckFailure(lastCheck_, CheckFor::Download);
         if (Globals().Online && !terminated_) {
             currentItem_->SetSize(-1);
             task.SetSize(-1);
@@ -299,9 +317,9 @@ void TWebThread::DownloadRun() {
 bool TWebThread::DownloadAttempt(int attempt) {
     attemptPrefix_ =
         std::to_string(attempt + 1) + "/" + std::to_string(workCopy_->RetryDownl()) + " ";
-    Transfer();
+    const Outcome outcome = Transfer();
     WaitOnline();
-    if (terminated_ || complete_ || !RetryPause(attempt, "download"))
+    if (terminated_ || outcome.kind == Outcome::Kind::Done || !RetryPause(attempt, "download"))
         return false;
     workCopy_->SetStartAddress("");
     return true;

@@ -18,6 +18,27 @@ std::string TServerItem::ServerUrl() const {
                     m_Port == -1 ? std::string() : std::to_string(m_Port), parts.path);
 }
 
+void TServerItem::CopyListingFrom(const TServerItem& other) {
+    SetEnabled(other.Enabled());
+    SetServer(other.ServerUrl());
+    SetSearchEngine(other.SearchEngine());
+    SetSENo(other.SENo());
+}
+
+void TServerItem::CopyFindingsFrom(const TServerItem& other) {
+    SetSize(other.Size());
+    SetSENo(other.SENo());
+    SetResuming(other.Resuming());
+    SetPingTime(other.PingTime());
+    SetLastCheck(other.LastCheck());
+}
+
+void TServerItem::CopyEntryFrom(const TServerItem& other) {
+    CopyListingFrom(other);
+    SetServerType(other.ServerType());
+    CopyFindingsFrom(other);
+}
+
 std::string ServerUrlOf(const TServerItem* item) {
     return item ? item->ServerUrl() : std::string();
 }

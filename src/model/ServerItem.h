@@ -35,6 +35,15 @@ public:
     // same alternate exactly when these texts are equal.
     std::string ServerUrl() const;
 
+    // Copies between entries of alternates lists. The listing: Enabled, the
+    // full URL (user, password and port come along), SearchEngine and SENo.
+    void CopyListingFrom(const TServerItem& other);
+    // What checks and pings learn: Size, SENo, Resuming, PingTime and
+    // LastCheck.
+    void CopyFindingsFrom(const TServerItem& other);
+    // Both, and the ServerType: the entry as the lists show it.
+    void CopyEntryFrom(const TServerItem& other);
+
     static std::span<const PropertyDesc> Properties();
 
 private:

@@ -135,8 +135,8 @@ bool FtpClient::BeginCommand(FtpRequest request, const std::string& command) {
 bool FtpClient::Quit() {
     return BeginCommand(FtpRequest::Quit, "QUIT");
 }
-bool FtpClient::Cwd() {
-    return BeginCommand(FtpRequest::Cwd, "CWD " + hostFolder_);
+bool FtpClient::Cwd(const std::string& folder) {
+    return BeginCommand(FtpRequest::Cwd, "CWD " + folder);
 }
 bool FtpClient::TypeA() {
     return BeginCommand(FtpRequest::TypeA, "TYPE A");
@@ -144,36 +144,43 @@ bool FtpClient::TypeA() {
 bool FtpClient::TypeI() {
     return BeginCommand(FtpRequest::TypeI, "TYPE I");
 }
-bool FtpClient::Dele() {
-    return BeginCommand(FtpRequest::Dele, "DELE " + hostFileName_);
+bool FtpClient::Dele(const std::string& file) {
+    return BeginCommand(FtpRequest::Dele, "DELE " + file);
 }
-bool FtpClient::Raw() {
-    return BeginCommand(FtpRequest::Raw, localFileName_);
+bool FtpClient::Raw(const std::string& command) {
+    return BeginCommand(FtpRequest::Raw, command);
 }
 
-bool FtpClient::Size() {
-    if (!BeginCommand(FtpRequest::Size, "SIZE " + hostFileName_))
+bool FtpClient::Size(const std::string& file) {
+    if (!BeginCommand(FtpRequest::Size, "SIZE " + file))
         return false;
     sizeResult_ = 0;
     return true;
 }
 
-bool FtpClient::Retr() {
-    return BeginTransfer(FtpRequest::Retr);
+bool FtpClient::Retr(const std::string& file, std::ostream& into) {
+    return BeginTransfer(FtpRequest::Retr, {.file = file, .localFile = {}, .into = &into});
 }
-bool FtpClient::RestRetr() {
-    return BeginTransfer(FtpRequest::RestRetr);
+bool FtpClient::RestRetr(const std::string& file, std::ostream& into, int64_t resumeAt,
+                         int64_t fileBeginOffset) {
+    return BeginTransfer(FtpRequest::RestRetr, {.file = file,
+                                                .localFile = {},
+                                                .into = &into,
+                                                .resumeAt = resumeAt,
+                                                .fileBeginOffset = fileBeginOffset});
 }
-bool FtpClient::Stor() {
-    return BeginTransfer(FtpRequest::Stor);
+bool FtpClient::Stor(const std::string& localFile, const std::string& file) {
+    return BeginTransfer(FtpRequest::Stor, {.file = file, .localFile = localFile});
 }
-bool FtpClient::RestAppe() {
-    return BeginTransfer(FtpRequest::RestAppe);
+bool FtpClient::RestAppe(const std::string& localFile, const std::string& file, int64_t resumeAt) {
+    return BeginTransfer(FtpRequest::RestAppe,
+                         {.file = file, .localFile = localFile, .resumeAt = resumeAt});
 }
 
-bool FtpClient::BeginTransfer(FtpRequest request) {
+bool FtpClient::BeginTransfer(FtpRequest request, TransferSpec spec) {
     if (!Begin(request))
         return false;
+    transfer_ = std::move(spec);
     byteCount_ = 0;
     preliminarySeen_ = false;
     finalReply_.reset();
@@ -194,29 +201,30 @@ bool FtpClient::BeginTransfer(FtpRequest request) {
 std::string FtpClient::PrepareTransfer() {
     if (!Connected())
         return "Not connected";
-    if (HasLineBreak(hostFileName_))
+    if (HasLineBreak(transfer_.file))
         return "The file name holds a line break";
     const bool restart = request_ == FtpRequest::RestRetr || request_ == FtpRequest::RestAppe;
-    restartAt_ = restart ? resumeAt_ : 0;
+    const bool automatic = restart && transfer_.resumeAt == kResumeAuto;
+    restartAt_ = restart ? transfer_.resumeAt : 0;
     if (IsDownload(request_)) {
-        if (!localStream_)
-            return "No local stream to write to";
-        localStream_->clear();
-        if (restart && !noAutoResumeAt_) {
-            localStream_->seekp(0, std::ios::end);
-            restartAt_ = static_cast<int64_t>(localStream_->tellp()) + fileBeginOffset_;
+        std::ostream& into = *transfer_.into;
+        const int64_t offset = transfer_.fileBeginOffset;
+        into.clear();
+        if (automatic) {
+            into.seekp(0, std::ios::end);
+            restartAt_ = static_cast<int64_t>(into.tellp()) + offset;
         }
-        if (restartAt_ < fileBeginOffset_)
+        if (restartAt_ < offset)
             return "The resume position lies before the file-begin offset";
-        localStream_->seekp(restartAt_ - fileBeginOffset_);
-        if (!*localStream_)
+        into.seekp(restartAt_ - offset);
+        if (!into)
             return "I can't position the local stream";
     } else {
-        if (restart && !noAutoResumeAt_)
+        if (automatic)
             restartAt_ = sizeResult_;
-        uploadFd_ = ::open(localFileName_.c_str(), O_RDONLY | O_CLOEXEC);
+        uploadFd_ = ::open(transfer_.localFile.c_str(), O_RDONLY | O_CLOEXEC);
         if (uploadFd_ < 0)
-            return "I can't open " + localFileName_ + ": " + ErrnoText(errno);
+            return "I can't open " + transfer_.localFile + ": " + ErrnoText(errno);
         uploadOffset_ = restartAt_;
     }
     if (buffer_.empty())
@@ -255,7 +263,7 @@ void FtpClient::SendTransferCommand() {
     const char* verb = IsDownload(request_)           ? "RETR "
                        : request_ == FtpRequest::Stor ? "STOR "
                                                       : "APPE ";
-    Send(verb + hostFileName_);
+    Send(verb + transfer_.file);
     stage_ = Stage::Transfer;
 }
 
@@ -530,8 +538,8 @@ void FtpClient::Receive(Clock::time_point until) {
         if (result.state == IoResult::Failed)
             return FailWith("The data connection broke: " + ErrnoText(errno));
         Touch();
-        localStream_->write(buffer_.data(), static_cast<std::streamsize>(result.bytes));
-        if (!*localStream_)
+        transfer_.into->write(buffer_.data(), static_cast<std::streamsize>(result.bytes));
+        if (!*transfer_.into)
             return FailWith("I can't write to the local stream");
         byteCount_ += static_cast<int64_t>(result.bytes);
         ReportProgress();
@@ -543,7 +551,7 @@ void FtpClient::SendFile(Clock::time_point until) {
         if (bufferStart_ == bufferEnd_) {
             const ssize_t got = ::pread(uploadFd_, buffer_.data(), buffer_.size(), uploadOffset_);
             if (got < 0)
-                return FailWith("I can't read " + localFileName_ + ": " + ErrnoText(errno));
+                return FailWith("I can't read " + transfer_.localFile + ": " + ErrnoText(errno));
             if (got == 0) {
                 // All sent: closing the connection tells the server the file ends here.
                 data_.Close();

@@ -21,16 +21,16 @@ enum class FtpRequest {
     None,
     Connect, // open the control connection, USER, PASS
     Quit,
-    Cwd,      // to the host folder
+    Cwd,      // to a folder
     TypeA,    // text transfers
     TypeI,    // binary transfers
-    Size,     // of the host file
-    Retr,     // the host file into the local stream
-    RestRetr, // the same from the resume position, after REST
-    Stor,     // the local file to the host file
-    RestAppe, // the local file from the resume position, appended after REST
-    Dele,     // the host file
-    Raw,      // the local file name text, sent as a command line
+    Size,     // of a remote file
+    Retr,     // a remote file into a stream
+    RestRetr, // the same from a resume position, after REST
+    Stor,     // a local file to a remote file
+    RestAppe, // a local file from a resume position, appended after REST
+    Dele,     // a remote file
+    Raw,      // a command line given as text
 };
 
 // Our FTP client. One request at a time: each request call starts it and
@@ -72,39 +72,33 @@ public:
     // Seconds without any answer or data after which a request ends with 426.
     void SetTimeoutSecs(int seconds) { timeoutSecs_ = seconds; }
 
-    // Names on both sides.
-    void SetHostFolder(const std::string& folder) { hostFolder_ = folder; }
-    void SetHostFileName(const std::string& name) { hostFileName_ = name; }
-    // The file Stor and RestAppe send; also the command line of Raw.
-    void SetLocalFileName(const std::string& name) { localFileName_ = name; }
-    const std::string& LocalFileName() const { return localFileName_; }
-    // The stream Retr and RestRetr write into; not owned.
-    void SetLocalStream(std::ostream* stream) { localStream_ = stream; }
-    std::ostream* LocalStream() const { return localStream_; }
-
-    // Restart of transfers. RestRetr writes the local stream from position
-    // resume position - file-begin offset; RestAppe sends the local file from
-    // the resume position. Unless the no-automatic-resume option is set, the
-    // resume position is found by the request itself: for RestRetr the local
-    // stream's length plus the file-begin offset, for RestAppe the last size result.
-    void SetResumeAt(int64_t position) { resumeAt_ = position; }
-    int64_t ResumeAt() const { return resumeAt_; }
-    void SetFileBeginOffset(int64_t offset) { fileBeginOffset_ = offset; }
-    void SetNoAutoResumeAt(bool on) { noAutoResumeAt_ = on; }
-
-    // Requests. Each returns false and does nothing while another request runs.
+    // Requests. Each returns false and does nothing while another request
+    // runs. Names and commands belong to their request: nothing of them
+    // stays behind for the next one.
     bool Connect();
     bool Quit();
-    bool Cwd();
+    bool Cwd(const std::string& folder);
     bool TypeA();
     bool TypeI();
-    bool Size();
-    bool Retr();
-    bool RestRetr();
-    bool Stor();
-    bool RestAppe();
-    bool Dele();
-    bool Raw();
+    bool Size(const std::string& file);
+    bool Dele(const std::string& file);
+    // Sends the text as a command line as it stands.
+    bool Raw(const std::string& command);
+    // Downloads the file into the stream (not owned; it must outlive the
+    // request).
+    bool Retr(const std::string& file, std::ostream& into);
+    // The same after "REST resumeAt". Position 0 of the stream holds byte
+    // fileBeginOffset of the file, so the bytes are written from position
+    // resumeAt - fileBeginOffset on. kResumeAuto resumes at the stream's end
+    // (its length plus the offset).
+    bool RestRetr(const std::string& file, std::ostream& into, int64_t resumeAt,
+                  int64_t fileBeginOffset);
+    // Uploads the local file under the remote name.
+    bool Stor(const std::string& localFile, const std::string& file);
+    // Appends the local file from byte resumeAt on after "REST resumeAt";
+    // kResumeAuto resumes at the last size result.
+    bool RestAppe(const std::string& localFile, const std::string& file, int64_t resumeAt);
+    static constexpr int64_t kResumeAuto = -1;
 
     // Results. The status code is the reply code that ended the last request,
     // 426 ("426 Timeout") after the client's own time-out, and 0 when the
@@ -151,9 +145,18 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
+    // What the running transfer moves, as its request call gave it.
+    struct TransferSpec {
+        std::string file;             // the remote name
+        std::string localFile;        // uploads: the file sent
+        std::ostream* into = nullptr; // downloads: the stream written
+        int64_t resumeAt = 0;         // restarts: the REST position, or kResumeAuto
+        int64_t fileBeginOffset = 0;
+    };
+
     bool Begin(FtpRequest request);
     bool BeginCommand(FtpRequest request, const std::string& command);
-    bool BeginTransfer(FtpRequest request);
+    bool BeginTransfer(FtpRequest request, TransferSpec spec);
     // Checks and opens what a transfer needs; the reason when it cannot start.
     std::string PrepareTransfer();
     void Send(const std::string& line);
@@ -201,13 +204,6 @@ private:
     std::string socksPassword_;
     bool passive_ = false;
     int timeoutSecs_ = 30;
-    std::string hostFolder_;
-    std::string hostFileName_;
-    std::string localFileName_;
-    std::ostream* localStream_ = nullptr;
-    int64_t resumeAt_ = 0;
-    int64_t fileBeginOffset_ = 0;
-    bool noAutoResumeAt_ = false;
 
     // Results.
     int statusCode_ = 0;
@@ -231,6 +227,7 @@ private:
     Clock::time_point lastActivity_;
 
     // The running transfer.
+    TransferSpec transfer_;
     FtpDataChannel data_;
     int64_t restartAt_ = 0;
     bool preliminarySeen_ = false;

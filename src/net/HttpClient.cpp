@@ -395,5 +395,14 @@ const std::vector<std::string>& HttpClient::HeaderLines() const {
 std::string HttpClient::HeaderValue(std::string_view name) const {
     return transfer_->head.Value(name);
 }
+std::optional<int64_t> HttpClient::ContentLength() const {
+    return transfer_->head.ContentLength();
+}
+std::optional<HttpByteRange> HttpClient::ContentRange() const {
+    return transfer_->head.ContentRange();
+}
+bool HttpClient::AcceptsByteRanges() const {
+    return transfer_->head.AcceptsByteRanges();
+}
 
 } // namespace karvelo

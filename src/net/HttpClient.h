@@ -1,9 +1,12 @@
 #pragma once
 
+#include "net/HttpHeaderBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +115,10 @@ public:
     // it has none.
     std::string HeaderValue(std::string_view name) const;
     std::string AcceptRanges() const { return HeaderValue("Accept-Ranges"); }
+    // The same headers as the numbers they stand for (HttpHeaderBlock).
+    std::optional<int64_t> ContentLength() const;
+    std::optional<HttpByteRange> ContentRange() const;
+    bool AcceptsByteRanges() const;
 
 private:
     struct Transfer;

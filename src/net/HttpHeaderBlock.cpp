@@ -1,5 +1,6 @@
 #include "net/HttpHeaderBlock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <strings.h>
 
@@ -17,6 +18,16 @@ std::string_view Trim(std::string_view text) {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// A whole text of decimal digits; none for anything else (signs included).
+std::optional<int64_t> Count(std::string_view text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -55,6 +66,35 @@ std::string HttpHeaderBlock::Value(std::string_view name) const {
             return std::string(Trim(view.substr(name.size() + 1)));
     }
     return {};
+}
+
+std::optional<int64_t> HttpHeaderBlock::ContentLength() const {
+    const auto found = std::find_if(lines_.begin(), lines_.end(), [](const std::string& line) {
+        return StartsWithNoCase(line, "Content-Length:");
+    });
+    if (found == lines_.end())
+        return std::nullopt;
+    return Count(Value("Content-Length")).value_or(-1);
+}
+
+std::optional<HttpByteRange> HttpHeaderBlock::ContentRange() const {
+    const std::string value = Value("Content-Range");
+    const std::string_view v = value;
+    if (!StartsWithNoCase(v, "bytes "))
+        return std::nullopt;
+    const auto dash = v.find('-', 6);
+    const auto slash = v.find('/', 6);
+    if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash)
+        return std::nullopt;
+    const auto first = Count(v.substr(6, dash - 6));
+    const auto last = Count(v.substr(dash + 1, slash - dash - 1));
+    if (!first || !last || *last < *first)
+        return std::nullopt;
+    return HttpByteRange{*first, *last};
+}
+
+bool HttpHeaderBlock::AcceptsByteRanges() const {
+    return strcasecmp(Value("Accept-Ranges").c_str(), "bytes") == 0;
 }
 
 } // namespace karvelo

@@ -1,10 +1,20 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace karvelo {
+
+// The bytes of the file that a partial response holds ("Content-Range:
+// bytes FIRST-LAST/TOTAL"), first and last byte included.
+struct HttpByteRange {
+    int64_t first = 0;
+    int64_t last = 0;
+    bool operator==(const HttpByteRange&) const = default;
+};
 
 // The header block of one HTTP response, fed line by line as it arrives:
 // the status line, the header lines, and the empty line that ends it.
@@ -27,6 +37,15 @@ public:
     // The trimmed value of the first header of that name (compared without
     // regard to case); empty when there is none.
     std::string Value(std::string_view name) const;
+
+    // The typed values the engine decides by. The announced body length
+    // (Content-Length): none without the header, -1 when its value is no
+    // number.
+    std::optional<int64_t> ContentLength() const;
+    // The range of a partial response; none when absent or malformed.
+    std::optional<HttpByteRange> ContentRange() const;
+    // Whether the server takes byte ranges (Accept-Ranges: bytes).
+    bool AcceptsByteRanges() const;
 
 private:
     int status_ = 0;

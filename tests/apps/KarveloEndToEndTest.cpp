@@ -36,6 +36,8 @@ TEST(KarveloEndToEnd, TasksMarkedToRunAtStartDownloadAndMoveToFinished) {
     settings.SetStart(TStart::startNowAll);
     settings.SetDelayDownl(0);
     settings.SetDelayConnect(0);
+    // All three from one host at once: none waits for a free connection.
+    settings.SetHttpMaxConnections(3);
     ASSERT_TRUE(store.SaveSettings(settings, {}));
     TaskList tasks;
     std::vector<TOptions*> rows;

@@ -83,23 +83,19 @@ TEST_F(FtpClientTest, SizeGivesTheSizeOrFailsWith550ForAMissingFile) {
     FtpClient client;
     FtpHarness harness(client);
     LogIn(client, harness);
-    client.SetHostFolder("/");
-    ASSERT_TRUE(harness.Run(&FtpClient::Cwd));
+    ASSERT_TRUE(harness.Run([&] { return client.Cwd("/"); }));
     EXPECT_EQ(client.StatusCode(), 250);
 
-    client.SetHostFileName("big.bin");
-    ASSERT_TRUE(harness.Run(&FtpClient::Size));
+    ASSERT_TRUE(harness.Run([&] { return client.Size("big.bin"); }));
     EXPECT_EQ(client.StatusCode(), 213);
     EXPECT_EQ(client.SizeResult(), static_cast<int64_t>(kBigFile.size()));
 
-    client.SetHostFileName("missing.bin");
-    EXPECT_FALSE(harness.Run(&FtpClient::Size));
+    EXPECT_FALSE(harness.Run([&] { return client.Size("missing.bin"); }));
     EXPECT_EQ(client.StatusCode(), 550);
     EXPECT_EQ(client.SizeResult(), 0);
     EXPECT_TRUE(client.Connected());
 
-    client.SetHostFolder("/no-such-folder");
-    EXPECT_FALSE(harness.Run(&FtpClient::Cwd));
+    EXPECT_FALSE(harness.Run([&] { return client.Cwd("/no-such-folder"); }));
     EXPECT_EQ(client.StatusCode(), 550);
 }
 
@@ -111,15 +107,13 @@ TEST_P(FtpModeTest, RetrDeliversTheWholeFileByteForByte) {
     client.SetPassive(GetParam());
     LogIn(client, harness);
     std::stringstream local;
-    client.SetLocalStream(&local);
-    client.SetHostFileName("big.bin");
     int64_t lastCount = 0;
     bool countsRise = true;
     client.SetOnProgress([&](int64_t count, bool&) {
         countsRise = countsRise && count > lastCount;
         lastCount = count;
     });
-    ASSERT_TRUE(harness.Run(&FtpClient::Retr)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.Retr("big.bin", local); })) << client.StatusText();
     EXPECT_EQ(client.StatusCode(), 226);
     EXPECT_TRUE(local.str() == kBigFile);
     EXPECT_EQ(client.ByteCount(), static_cast<int64_t>(kBigFile.size()));
@@ -127,7 +121,7 @@ TEST_P(FtpModeTest, RetrDeliversTheWholeFileByteForByte) {
     EXPECT_EQ(lastCount, client.ByteCount());
 
     // The control connection serves the next request.
-    ASSERT_TRUE(harness.Run(&FtpClient::Retr)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.Retr("big.bin", local); })) << client.StatusText();
     EXPECT_TRUE(local.str() == kBigFile);
 }
 
@@ -136,26 +130,20 @@ TEST_P(FtpModeTest, RestRetrResumesAtTheGivenPositionOrAtTheEndOfTheStream) {
     FtpHarness harness(client);
     client.SetPassive(GetParam());
     LogIn(client, harness);
-    client.SetHostFileName("big.bin");
     const int64_t from = 1000001;
 
     // Given position: a fresh stream receives the rest from its start.
     std::stringstream staged;
-    client.SetLocalStream(&staged);
-    client.SetNoAutoResumeAt(true);
-    client.SetResumeAt(from);
-    client.SetFileBeginOffset(from);
-    ASSERT_TRUE(harness.Run(&FtpClient::RestRetr)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.RestRetr("big.bin", staged, from, from); }))
+        << client.StatusText();
     EXPECT_TRUE(staged.str() == kBigFile.substr(from));
     EXPECT_EQ(client.ByteCount(), static_cast<int64_t>(kBigFile.size()) - from);
 
     // Automatic position: the stream already holds the first bytes.
     std::stringstream partial(kBigFile.substr(0, from));
-    client.SetLocalStream(&partial);
-    client.SetNoAutoResumeAt(false);
-    client.SetResumeAt(0);
-    client.SetFileBeginOffset(0);
-    ASSERT_TRUE(harness.Run(&FtpClient::RestRetr)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] {
+        return client.RestRetr("big.bin", partial, FtpClient::kResumeAuto, 0);
+    })) << client.StatusText();
     EXPECT_TRUE(partial.str() == kBigFile);
 }
 
@@ -166,17 +154,16 @@ TEST_P(FtpModeTest, StorUploadsAndDeleRemoves) {
     LogIn(client, harness, PyFtpdPeer::kUser, PyFtpdPeer::kPassword);
     TempDir local;
     const std::string bytes = PatternBytes(2 * 1024 * 1024 + 5);
-    client.SetLocalFileName(local.Write("up.bin", bytes).string());
+    const std::string file = local.Write("up.bin", bytes).string();
     const std::string name = GetParam() ? "up-passive.bin" : "up-active.bin";
-    client.SetHostFileName(name);
-    ASSERT_TRUE(harness.Run(&FtpClient::Stor)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.Stor(file, name); })) << client.StatusText();
     EXPECT_EQ(client.StatusCode(), 226);
     EXPECT_EQ(client.ByteCount(), static_cast<int64_t>(bytes.size()));
     EXPECT_TRUE(ReadFileBytes(folder_->path() / name) == bytes);
 
-    ASSERT_TRUE(harness.Run(&FtpClient::Dele)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.Dele(name); })) << client.StatusText();
     EXPECT_FALSE(std::filesystem::exists(folder_->path() / name));
-    EXPECT_FALSE(harness.Run(&FtpClient::Dele));
+    EXPECT_FALSE(harness.Run([&] { return client.Dele(name); }));
     EXPECT_EQ(client.StatusCode(), 550);
 }
 
@@ -190,23 +177,20 @@ TEST_F(FtpClientTest, TypeATransfersTheTextAsTheServerSendsIt) {
     ASSERT_TRUE(harness.Run(&FtpClient::TypeA));
     EXPECT_EQ(client.StatusCode(), 200);
     std::stringstream local;
-    client.SetLocalStream(&local);
-    client.SetHostFileName("notes.txt");
-    ASSERT_TRUE(harness.Run(&FtpClient::Retr)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.Retr("notes.txt", local); }))
+        << client.StatusText();
     EXPECT_EQ(local.str(), "one\r\ntwo\r\n");
 }
 
-TEST_F(FtpClientTest, RawCommandSendsTheLocalFileNameText) {
+TEST_F(FtpClientTest, RawCommandSendsItsText) {
     FtpClient client;
     FtpHarness harness(client);
     LogIn(client, harness);
-    client.SetLocalFileName("rest 1");
-    EXPECT_TRUE(harness.Run(&FtpClient::Raw));
+    EXPECT_TRUE(harness.Run([&] { return client.Raw("rest 1"); }));
     EXPECT_EQ(client.StatusCode(), 350);
-    client.SetLocalFileName("rest 0"); // leaves no restart behind for later transfers
-    EXPECT_TRUE(harness.Run(&FtpClient::Raw));
-    client.SetLocalFileName("XNOPE");
-    EXPECT_FALSE(harness.Run(&FtpClient::Raw));
+    // Leaves no restart behind for later transfers.
+    EXPECT_TRUE(harness.Run([&] { return client.Raw("rest 0"); }));
+    EXPECT_FALSE(harness.Run([&] { return client.Raw("XNOPE"); }));
     EXPECT_EQ(client.StatusCode(), 500);
     EXPECT_TRUE(client.Connected());
 }
@@ -220,17 +204,11 @@ TEST_F(FtpClientTest, ServerThatRefusesRestAnswers502ToTheProbeAndTheResume) {
     FtpHarness harness(client);
     AimAt(client, server.Port());
     ASSERT_TRUE(harness.Run(&FtpClient::Connect));
-    client.SetLocalFileName("rest 1");
-    EXPECT_FALSE(harness.Run(&FtpClient::Raw));
+    EXPECT_FALSE(harness.Run([&] { return client.Raw("rest 1"); }));
     EXPECT_EQ(client.StatusCode(), 502);
 
     std::stringstream local;
-    client.SetLocalStream(&local);
-    client.SetHostFileName("big.bin");
-    client.SetNoAutoResumeAt(true);
-    client.SetResumeAt(5000);
-    client.SetFileBeginOffset(5000);
-    EXPECT_FALSE(harness.Run(&FtpClient::RestRetr));
+    EXPECT_FALSE(harness.Run([&] { return client.RestRetr("big.bin", local, 5000, 5000); }));
     EXPECT_EQ(client.StatusCode(), 502);
     EXPECT_TRUE(local.str().empty());
     EXPECT_TRUE(client.Connected());
@@ -241,10 +219,8 @@ TEST_F(FtpClientTest, ProgressHandlerStopsTheTransferAndTheSessionGoesOn) {
     FtpHarness harness(client);
     LogIn(client, harness);
     std::stringstream local;
-    client.SetLocalStream(&local);
-    client.SetHostFileName("big.bin");
     client.SetOnProgress([](int64_t, bool& abort) { abort = true; });
-    EXPECT_FALSE(harness.Run(&FtpClient::Retr));
+    EXPECT_FALSE(harness.Run([&] { return client.Retr("big.bin", local); }));
     EXPECT_LT(client.ByteCount(), static_cast<int64_t>(kBigFile.size()));
     EXPECT_TRUE(local.str() == kBigFile.substr(0, local.str().size()));
 
@@ -258,11 +234,9 @@ TEST_F(FtpClientTest, AbortEndsTheRequestAtOnceWithoutAnEventAndLeavesTheClientR
     FtpHarness harness(client);
     LogIn(client, harness);
     std::stringstream local;
-    client.SetLocalStream(&local);
-    client.SetHostFileName("big.bin");
     bool receiving = false;
     client.SetOnProgress([&](int64_t, bool&) { receiving = true; });
-    ASSERT_TRUE(client.Retr());
+    ASSERT_TRUE(client.Retr("big.bin", local));
     EXPECT_FALSE(client.Ready());
     EXPECT_FALSE(client.TypeI()); // one request at a time
     for (int i = 0; i < 200 && !receiving; ++i)
@@ -292,10 +266,8 @@ TEST_F(FtpClientTest, ControlConnectionCutMidTransferFailsTheRequest) {
     ASSERT_TRUE(harness.Run(&FtpClient::Connect));
     ASSERT_TRUE(harness.Run(&FtpClient::TypeI));
     std::stringstream local;
-    client.SetLocalStream(&local);
-    client.SetHostFileName("huge.bin");
     client.SetOnProgress([&](int64_t, bool&) { server.Stop(); });
-    EXPECT_FALSE(harness.Run(&FtpClient::Retr));
+    EXPECT_FALSE(harness.Run([&] { return client.Retr("huge.bin", local); }));
     EXPECT_FALSE(client.Connected());
     EXPECT_TRUE(client.Ready());
     EXPECT_LT(client.ByteCount(), static_cast<int64_t>(bytes.size()));
@@ -337,7 +309,7 @@ TEST_F(FtpClientTest, FailuresWithoutAReplyHaveStatus0AndSayWhy) {
         << client.StatusText();
 
     // Requests that need a connection fail on the next pump, not inside the call.
-    EXPECT_TRUE(client.Cwd());
+    EXPECT_TRUE(client.Cwd("/"));
     EXPECT_EQ(harness.DoneEvents(), 1);
     client.Pump(10);
     EXPECT_EQ(harness.DoneEvents(), 2);
@@ -345,16 +317,14 @@ TEST_F(FtpClientTest, FailuresWithoutAReplyHaveStatus0AndSayWhy) {
 
     // A name that would smuggle a second command in is refused before sending.
     LogIn(client, harness);
-    client.SetHostFileName("a.bin\r\nDELE big.bin");
-    EXPECT_FALSE(harness.Run(&FtpClient::Size));
+    EXPECT_FALSE(harness.Run([&] { return client.Size("a.bin\r\nDELE big.bin"); }));
     EXPECT_EQ(client.StatusCode(), 0);
     EXPECT_TRUE(client.Connected());
     EXPECT_TRUE(std::filesystem::exists(folder_->path() / "big.bin"));
 
     // An upload of a file that is not there.
-    client.SetLocalFileName((folder_->path() / "not-here.bin").string());
-    client.SetHostFileName("not-here.bin");
-    EXPECT_FALSE(harness.Run(&FtpClient::Stor));
+    EXPECT_FALSE(harness.Run(
+        [&] { return client.Stor((folder_->path() / "not-here.bin").string(), "not-here.bin"); }));
     EXPECT_EQ(client.StatusCode(), 0);
     EXPECT_NE(client.StatusText().find("I can't open"), std::string::npos);
 }

@@ -13,8 +13,12 @@ FtpHarness::FtpHarness(FtpClient& client) : client_(client) {
 }
 
 bool FtpHarness::Run(bool (FtpClient::*request)(), std::chrono::milliseconds limit) {
+    return Run([&] { return (client_.*request)(); }, limit);
+}
+
+bool FtpHarness::Run(const std::function<bool()>& start, std::chrono::milliseconds limit) {
     const int before = doneEvents_;
-    if (!(client_.*request)())
+    if (!start())
         return false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (doneEvents_ == before && std::chrono::steady_clock::now() < deadline)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace karvelo::test {
@@ -14,8 +15,12 @@ class FtpHarness {
 public:
     explicit FtpHarness(FtpClient& client);
 
-    // True when the request ended without error; false also when it could not
-    // start or did not end within the limit.
+    // Starts the request and pumps until it ends. True when it ended without
+    // error; false also when it could not start or did not end within the
+    // limit.
+    bool Run(const std::function<bool()>& start,
+             std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // The same for a request that takes no arguments.
     bool Run(bool (FtpClient::*request)(),
              std::chrono::milliseconds limit = std::chrono::seconds(20));
 

@@ -90,9 +90,7 @@ TEST(FtpOddServerTest, SplitMultiLineAndEarlyFinalRepliesStillDeliverTheFile) {
     ASSERT_TRUE(harness.Run(&FtpClient::Connect)) << client.StatusText();
     EXPECT_EQ(client.StatusText(), "230-Welcome\n230-More\n230 In");
     std::stringstream local;
-    client.SetLocalStream(&local);
-    client.SetHostFileName("file.bin");
-    ASSERT_TRUE(harness.Run(&FtpClient::Retr)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.Retr("file.bin", local); })) << client.StatusText();
     EXPECT_EQ(client.StatusCode(), 226);
     EXPECT_TRUE(local.str() == file);
 }

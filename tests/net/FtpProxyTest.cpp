@@ -102,19 +102,16 @@ TEST_P(FtpProxyTest, LogsInDownloadsAndUploadsThroughTheProxy) {
     ASSERT_TRUE(harness.Run(&FtpClient::Connect)) << client.StatusText();
     ASSERT_TRUE(harness.Run(&FtpClient::TypeI)) << client.StatusText();
 
-    client.SetHostFileName("file.bin");
-    ASSERT_TRUE(harness.Run(&FtpClient::Size)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.Size("file.bin"); })) << client.StatusText();
     EXPECT_EQ(client.SizeResult(), static_cast<int64_t>(kFile.size()));
     std::stringstream local;
-    client.SetLocalStream(&local);
-    ASSERT_TRUE(harness.Run(&FtpClient::Retr)) << client.StatusText();
+    ASSERT_TRUE(harness.Run([&] { return client.Retr("file.bin", local); })) << client.StatusText();
     EXPECT_TRUE(local.str() == kFile);
 
     TempDir upload;
     const std::string name = std::string("up-") + route.name + (passive ? "-p" : "-a");
-    client.SetLocalFileName(upload.Write("up.bin", kFile.substr(1000)).string());
-    client.SetHostFileName(name);
-    ASSERT_TRUE(harness.Run(&FtpClient::Stor)) << client.StatusText();
+    const std::string file = upload.Write("up.bin", kFile.substr(1000)).string();
+    ASSERT_TRUE(harness.Run([&] { return client.Stor(file, name); })) << client.StatusText();
     EXPECT_TRUE(ReadFileBytes(work_->path() / "root" / name) == kFile.substr(1000));
 
     // Each proxy was asked the way its kind expects.

@@ -30,38 +30,35 @@ protected:
 TEST_P(FtpVsftpdTest, RetrDeliversTheFileAndSizeMatches) {
     const std::string bytes = PatternBytes(1024 * 1024 + 3);
     WriteSharedFile(server_.Root() / "file.bin", bytes);
-    client_.SetHostFileName("file.bin");
-    ASSERT_TRUE(harness_.Run(&FtpClient::Size));
+    ASSERT_TRUE(harness_.Run([&] { return client_.Size("file.bin"); }));
     EXPECT_EQ(client_.SizeResult(), static_cast<int64_t>(bytes.size()));
     std::stringstream local;
-    client_.SetLocalStream(&local);
-    ASSERT_TRUE(harness_.Run(&FtpClient::Retr)) << client_.StatusText();
+    ASSERT_TRUE(harness_.Run([&] { return client_.Retr("file.bin", local); }))
+        << client_.StatusText();
     EXPECT_TRUE(local.str() == bytes);
 }
 
 TEST_P(FtpVsftpdTest, RestAppeCompletesAPartialUpload) {
     const std::string bytes = PatternBytes(1536 * 1024 + 7);
     TempDir local;
-    client_.SetLocalFileName(local.Write("up.bin", bytes).string());
-    client_.SetHostFolder("/upload");
-    ASSERT_TRUE(harness_.Run(&FtpClient::Cwd));
-    client_.SetHostFileName("up.bin");
+    const std::string file = local.Write("up.bin", bytes).string();
+    ASSERT_TRUE(harness_.Run([&] { return client_.Cwd("/upload"); }));
 
     // The first part, as a broken upload leaves it.
     const size_t firstPart = 700001;
     WriteSharedFile(server_.UploadFolder() / "up.bin", bytes.substr(0, firstPart));
-    client_.SetNoAutoResumeAt(true);
-    client_.SetResumeAt(static_cast<int64_t>(firstPart));
-    ASSERT_TRUE(harness_.Run(&FtpClient::RestAppe)) << client_.StatusText();
+    ASSERT_TRUE(harness_.Run([&] {
+        return client_.RestAppe(file, "up.bin", static_cast<int64_t>(firstPart));
+    })) << client_.StatusText();
     EXPECT_EQ(client_.ByteCount(), static_cast<int64_t>(bytes.size() - firstPart));
     EXPECT_TRUE(ReadFileBytes(server_.UploadFolder() / "up.bin") == bytes);
 
     // Automatic position: from the size the server reported.
     WriteSharedFile(server_.UploadFolder() / "up.bin", bytes.substr(0, 12345));
-    ASSERT_TRUE(harness_.Run(&FtpClient::Size));
-    client_.SetNoAutoResumeAt(false);
-    client_.SetResumeAt(0);
-    ASSERT_TRUE(harness_.Run(&FtpClient::RestAppe)) << client_.StatusText();
+    ASSERT_TRUE(harness_.Run([&] { return client_.Size("up.bin"); }));
+    ASSERT_TRUE(harness_.Run([&] {
+        return client_.RestAppe(file, "up.bin", FtpClient::kResumeAuto);
+    })) << client_.StatusText();
     EXPECT_TRUE(ReadFileBytes(server_.UploadFolder() / "up.bin") == bytes);
 }
 

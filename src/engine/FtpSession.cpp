@@ -1,0 +1,407 @@
+// The FTP side of a worker: checking a URL, one download attempt with
+// resume, and one upload attempt with resume, delete or rename.
+#include "engine/FtpSession.h"
+
+#include "engine/ProcessWide.h"
+#include "engine/UrlHelpers.h"
+#include "model/DateTime.h"
+#include "platform/ProgramFolder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace karvelo {
+
+namespace {
+
+// The password of anonymous logins: by custom an e-mail address, which
+// public servers ask for but do not check. KARVELO_FTP_ANONYMOUS_PASSWORD
+// replaces the program's own.
+std::string AnonymousPassword() {
+    const char* own = std::getenv("KARVELO_FTP_ANONYMOUS_PASSWORD");
+    return own ? own : "karvelo@example.com";
+}
+constexpr const char* kAnonymousUser = "anonymous";
+// Sent while checking: a server that takes it can restart transfers.
+constexpr const char* kRestartProbe = "rest 1";
+
+FtpConnectionType ConnectionTypeOf(TFtpConnectionType type) {
+    switch (type) {
+    case TFtpConnectionType::ftpProxy:
+        return FtpConnectionType::FtpProxy;
+    case TFtpConnectionType::ftpSocks4:
+        return FtpConnectionType::Socks4;
+    case TFtpConnectionType::ftpSocks4A:
+        return FtpConnectionType::Socks4A;
+    case TFtpConnectionType::ftpSocks5:
+        return FtpConnectionType::Socks5;
+    default:
+        return FtpConnectionType::Direct;
+    }
+}
+
+// The name an upload takes instead of an existing file's: a space and a
+// number from 0 to 9999 before the last dot, or in front of a name without one.
+std::string RenamedUploadName(const std::string& name) {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    const std::string tag =
+        " " + std::to_string(std::uniform_int_distribution<int>(0, 9999)(random));
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? tag + name : name.substr(0, dot) + tag + name.substr(dot);
+}
+
+} // namespace
+
+TWebThread::FtpSession::FtpSession(TWebThread& worker)
+    : w_(worker),
+      staging_([this](const char* data, size_t size) { return w_.staging_.Write(data, size); }) {}
+
+// The login and port are the item's: for the task's own URL they are the
+// task's, and an alternate on another server never receives the task's
+// password.
+void TWebThread::FtpSession::Configure() {
+    const TOptions& task = *w_.workCopy_;
+    const TServerItem& item = *w_.currentItem_;
+    client_.SetHost(SplitUrl(item.Server()).host);
+    if (task.UseFTPProxy()) {
+        client_.SetConnectionType(ConnectionTypeOf(task.FTPProxyType()));
+        if (task.FTPProxyType() == TFtpConnectionType::ftpProxy) {
+            client_.SetProxyHost(task.FTPProxy());
+            if (task.FTPProxyPort() != -1)
+                client_.SetProxyPort(task.FTPProxyPort());
+        } else if (task.FTPProxyType() != TFtpConnectionType::ftpDirect) {
+            client_.SetSocksServer(task.FTPProxy());
+            client_.SetSocksUserCode(task.FTPProxyUser());
+            client_.SetSocksPassword(task.FTPProxyPassword());
+            if (task.FTPProxyPort() != -1)
+                client_.SetSocksPort(task.FTPProxyPort());
+        }
+    }
+    if (item.Port() != -1)
+        client_.SetPort(item.Port());
+    client_.SetUser(item.User().empty() ? kAnonymousUser : item.User());
+    client_.SetPassword(item.Password().empty() ? AnonymousPassword() : item.Password());
+    client_.SetPassive(task.Passive());
+    client_.SetTimeoutSecs(w_.timeoutSecs_);
+    client_.SetOnRequestDone([this](FtpRequest request, bool error) { OnDone(request, error); });
+    client_.SetOnProgress([this](int64_t, bool&) { w_.noData_.Renew(); });
+}
+
+// A failed SIZE leaves the size unknown (-1): a size of 0 would pass an
+// unreachable file for an empty one. The only command sent raw is the
+// restart probe: 202 or 500 to 504 say the server cannot restart.
+void TWebThread::FtpSession::OnDone(FtpRequest request, bool error) {
+    if (recording_) {
+        status_ = client_.StatusCode();
+        failed_ = error;
+        if (request == FtpRequest::Size) {
+            w_.currentItem_->SetSize(error ? -1 : client_.SizeResult());
+        } else if (request == FtpRequest::Raw) {
+            if (!error)
+                w_.currentItem_->SetResuming(true);
+            else if (status_ == 202 || (status_ >= 500 && status_ <= 504))
+                w_.currentItem_->SetResuming(false);
+        }
+    }
+    w_.requestDone_ = true;
+}
+
+void TWebThread::FtpSession::Abort() {
+    client_.Abort();
+    w_.requestDone_ = true;
+}
+
+// Past the no-data deadline the client is aborted and the request ends as
+// the client's own time-out would.
+void TWebThread::FtpSession::Wait() {
+    w_.requestDone_ = false;
+    w_.ArmNoDataDeadline();
+    try {
+        while (!w_.requestDone_ && !w_.terminated_) {
+            client_.Pump(20);
+            if (!w_.requestDone_ && w_.noData_.Passed()) {
+                client_.Abort();
+                status_ = 426;
+                failed_ = true;
+                w_.requestDone_ = true;
+            }
+        }
+    } catch (...) {
+        w_.requestDone_ = true;
+    }
+}
+
+// Connects and logs in, retrying as the task's connect retries say. A
+// refused login (530) is retried; a server that wants an account (332)
+// is not, while online. True when logged in.
+bool TWebThread::FtpSession::Login() {
+    const std::string host = UrlHost(w_.currentItem_->Server());
+    const int retries = w_.workCopy_->RetryConnect();
+    int n = 0;
+    do {
+        w_.ReportStatus("Connecting to " + host, false);
+        client_.Connect();
+        Wait();
+        w_.WaitOnline();
+        if (w_.terminated_ || client_.Connected())
+            break;
+        if (status_ != 332)
+            status_ = -1;
+        if (!IsPermanentStatus(Protocol::Ftp, status_) || !Globals().Online) {
+            ++n;
+            if (n <= retries) {
+                w_.ReportStatus(std::to_string(n) + "/" + std::to_string(retries) + " waiting " +
+                                    std::to_string(w_.workCopy_->DelayConnect()) +
+                                    " seconds for next login to " + host,
+                                false);
+                w_.Pause(w_.workCopy_->DelayConnect() * 1000);
+            }
+        }
+    } while (n > 0 && n <= retries && !w_.terminated_);
+    if (n > retries) {
+        w_.ReportStatus("I can't connect to " + host, true);
+        w_.reported_ = true;
+    }
+    return !w_.terminated_ && client_.Connected();
+}
+
+// Logs in and changes to the item's folder for a transfer, with the data
+// callback in place; false when the attempt cannot go on.
+bool TWebThread::FtpSession::EnterFolder() {
+    if (w_.terminated_ || !Login())
+        return false;
+    w_.WaitOnline();
+    if (w_.terminated_)
+        return false;
+    file_ = UrlFileName(w_.currentItem_->Server());
+    client_.Cwd(UrlFolder(w_.currentItem_->Server()));
+    Wait();
+    if (w_.terminated_)
+        return false;
+    client_.SetOnProgress([this](int64_t count, bool& abort) {
+        if (w_.OnData(count))
+            abort = true;
+    });
+    w_.transferred_ = 0;
+    return true;
+}
+
+// Files matching the settings' text masks travel as text (TYPE A).
+void TWebThread::FtpSession::SetTransferType() {
+    if (IsTextFile(w_.currentItem_->Server(), *w_.globalCopy_))
+        client_.TypeA();
+    else
+        client_.TypeI();
+    Wait();
+}
+
+// Logs in, probes for restarts, and asks for the size. A failed SIZE fails
+// the check, permanently or to be retried by its code.
+Outcome TWebThread::FtpSession::Check() {
+    TServerItem& item = *w_.currentItem_;
+    const std::string url = item.Server();
+    const int savedTimeout = w_.timeoutSecs_;
+    w_.timeoutSecs_ = w_.workCopy_->TimeoutResume();
+    w_.ReportStatus("Checking " + url, false);
+    Configure();
+    w_.ClaimHostWaiting(url);
+    bool ok = false;
+    const auto done = [&] {
+        Wait();
+        return !w_.terminated_;
+    };
+    if (!w_.terminated_) {
+        client_.Connect();
+        Wait();
+        w_.WaitOnline();
+    }
+    if (!w_.terminated_ && client_.Connected()) {
+        client_.Raw(kRestartProbe);
+        const bool probed = done();
+        w_.WaitOnline();
+        if (probed && !w_.terminated_) {
+            client_.Cwd(UrlFolder(url));
+            if (done()) {
+                SetTransferType();
+                if (!w_.terminated_) {
+                    client_.Size(UrlFileName(url));
+                    if (done())
+                        ok = !IsPermanentStatus(Protocol::Ftp, status_) && !failed_;
+                }
+            }
+        }
+    } else if (!w_.terminated_ && status_ != 332 && status_ != 500) {
+        status_ = -1; // only these two refusals of a login are permanent
+    }
+    w_.WaitOnline();
+    if (!w_.terminated_) {
+        recording_ = false; // the check's result stands
+        if (client_.Connected()) {
+            client_.Quit();
+            Wait();
+        }
+    }
+    client_.Abort();
+    w_.timeoutSecs_ = savedTimeout;
+    if (ok) {
+        item.SetLastCheck(Now());
+        w_.altDataChanged_ = true;
+    }
+    return OutcomeOf(Protocol::Ftp, status_, ok, w_.terminated_, client_.StatusText());
+}
+
+// The transfer of a download attempt after login: type, size, the size
+// check, and RETR from the resume position.
+void TWebThread::FtpSession::Fetch() {
+    if (!EnterFolder())
+        return;
+    w_.ReportStatus(w_.attemptPrefix_ + "Downloading " + w_.currentItem_->Server(), false);
+    SetTransferType();
+    if (w_.terminated_)
+        return;
+    client_.Size(file_);
+    Wait();
+    if (w_.terminated_)
+        return;
+    if (IsPermanentStatus(Protocol::Ftp, status_)) {
+        w_.ReportCheckFailure(OutcomeOf(Protocol::Ftp, status_, false, false), CheckFor::Download);
+        w_.reported_ = true;
+        return;
+    }
+    w_.VerifySize();
+    if (w_.terminated_)
+        return;
+    // A file restarted from the beginning (or shortened meanwhile) cannot
+    // be resumed where it was: the bytes would land behind a hole.
+    if (w_.resumeFrom_ > 0 && w_.LocalFileSize() < w_.resumeFrom_) {
+        w_.resumeFrom_ = 0;
+        w_.staging_.Place({.base = 0, .restart = false, .allowance = -1});
+        if (!w_.workCopy_->UseTruncate())
+            w_.targetSize_ = w_.workCopy_->Size();
+    }
+    w_.RunWatchdog(
+        [this] {
+            const int64_t from = w_.resumeFrom_;
+            return from == 0 ? client_.Retr(file_, staging_)
+                             : client_.RestRetr(file_, staging_, from, from);
+        },
+        false);
+    if (client_.Connected())
+        client_.Abort();
+}
+
+Outcome TWebThread::FtpSession::Download() {
+    w_.reported_ = false;
+    w_.PrepareDownloadAttempt();
+    if (w_.terminated_ || !w_.staging_.Create(StagingFolder(), w_.resumeFrom_))
+        return OutcomeOf(Protocol::Ftp, status_, false, w_.terminated_);
+    Configure();
+    w_.WaitOnline();
+    if (!w_.terminated_)
+        Fetch();
+    if (!w_.reported_)
+        w_.ReportStatus("Disconnected", false);
+    client_.Abort();
+    w_.FlushStaging(true);
+    w_.Sync([&] { w_.ShowProgress(); });
+    w_.staging_.Drop();
+    return OutcomeOf(Protocol::Ftp, status_, !failed_ && !w_.timedOut_, w_.terminated_,
+                     client_.StatusText());
+}
+
+// The upload takes another name: the task's address follows it, and the
+// task forgets the overwrite so that a later attempt resumes that file.
+void TWebThread::FtpSession::RenameTarget() {
+    TServerItem& item = *w_.currentItem_;
+    const UrlParts parts = SplitUrl(item.Server());
+    const std::string name = RenamedUploadName(UrlFileName(item.Server()));
+    const std::string url =
+        BuildUrl(parts.scheme, item.User(), item.Password(), parts.host,
+                 item.Port() == -1 ? std::string() : std::to_string(item.Port()),
+                 UrlFolder(item.Server()) + name);
+    file_ = name;
+    item.SetServer(url);
+    w_.workCopy_->SetWebAddress(url);
+    w_.workCopy_->SetForceOverwrite(false);
+    w_.Sync([&] {
+        if (w_.taskRecord_) {
+            w_.taskRecord_->SetWebAddress(url);
+            w_.taskRecord_->SetForceOverwrite(false);
+        }
+    });
+}
+
+// The transfer of an upload attempt after login: the existing remote file
+// deleted or renamed as the task says, then its size says where to go on.
+// True when the server took the file without error.
+bool TWebThread::FtpSession::Send() {
+    TOptions& task = *w_.workCopy_;
+    if (!EnterFolder())
+        return false;
+    if (task.ForceOverwrite() && task.OverWrite() == TOverwrite::ovDelete && !w_.terminated_) {
+        client_.Dele(file_);
+        Wait();
+        if (w_.terminated_)
+            return false;
+        task.SetForceOverwrite(false);
+        w_.Sync([&] {
+            if (w_.taskRecord_)
+                w_.taskRecord_->SetForceOverwrite(false);
+        });
+    } else if (task.ForceOverwrite() && task.OverWrite() == TOverwrite::ovRename) {
+        RenameTarget();
+    }
+    if (w_.terminated_)
+        return false;
+    w_.ReportStatus(w_.attemptPrefix_ + "Uploading " +
+                        std::filesystem::path(task.SaveToFile()).filename().string() + " to " +
+                        w_.currentItem_->Server(),
+                    false);
+    SetTransferType();
+    client_.Size(file_);
+    Wait();
+    if (w_.terminated_)
+        return false;
+    w_.resumeFrom_ = std::max<int64_t>(0, w_.currentItem_->Size());
+    task.SetCurrentSize(w_.resumeFrom_);
+    if (w_.targetSize_ > 0 && w_.resumeFrom_ >= w_.targetSize_) {
+        w_.complete_ = true;
+        w_.reported_ = true;
+        return false;
+    }
+    w_.ReportStatus(
+        w_.attemptPrefix_ + "Uploading " + task.SaveToFile() + " to " + task.WebAddress(), false);
+    failed_ = true; // until the server's reply says otherwise
+    const std::string local = task.SaveToFile();
+    w_.RunWatchdog(
+        [this, &local] {
+            const int64_t from = w_.resumeFrom_;
+            return from == 0 ? client_.Stor(local, file_) : client_.RestAppe(local, file_, from);
+        },
+        true);
+    const bool stored = w_.requestDone_ && !w_.timedOut_ && !failed_;
+    if (client_.Connected())
+        client_.Abort();
+    return stored;
+}
+
+// One upload attempt. The upload is complete only when the server took the
+// file without error.
+Outcome TWebThread::FtpSession::Upload() {
+    Configure();
+    w_.WaitOnline();
+    w_.timedOut_ = false;
+    const bool stored = Send();
+    if (!w_.reported_)
+        w_.ReportStatus("Disconnected", false);
+    client_.Abort();
+    w_.Sync([&] { w_.ShowProgress(); });
+    const TOptions& task = *w_.workCopy_;
+    if (stored && w_.targetSize_ >= 0 && task.CurrentSize() >= w_.targetSize_)
+        w_.complete_ = true;
+    return OutcomeOf(Protocol::Ftp, status_, stored, w_.terminated_, client_.StatusText());
+}
+
+} // namespace karvelo

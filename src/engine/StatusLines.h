@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Outcome.h"
+
+#include <optional>
+#include <string>
+
+namespace karvelo {
+
+// A line of the task's status, and whether it reports an error.
+struct StatusLine {
+    std::string text;
+    bool error = false;
+    bool operator==(const StatusLine&) const = default;
+};
+
+// What the failed check was for: the lines differ for the same code.
+enum class CheckFor { Upload, Download };
+
+// The line that reports a failed check of url, by protocol and code. For a
+// download it is "Not connected to Internet" while offline, and none once
+// stopped; an upload reports the code whatever the connection.
+std::optional<StatusLine> CheckFailureLine(const Outcome& outcome, CheckFor use,
+                                           const std::string& url, bool online);
+
+// The closing line of a run that gave no final line of its own: done (none
+// for a search task), stopped, or failed.
+std::optional<StatusLine> RunEndLine(Outcome::Kind end, bool searchTask);
+
+} // namespace karvelo

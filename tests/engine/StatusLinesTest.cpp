@@ -1,0 +1,78 @@
+// The status lines that follow from how a check or a run ended.
+#include "engine/StatusLines.h"
+
+#include <gtest/gtest.h>
+
+namespace karvelo {
+namespace {
+
+TEST(StatusLinesTest, FailedCheckIsReportedByProtocolCodeAndUse) {
+    using Kind = Outcome::Kind;
+    const std::string url = "http://example.com/a.zip";
+    const struct {
+        Protocol protocol;
+        int status;
+        Kind kind;
+        CheckFor use;
+        bool online;
+        std::optional<StatusLine> line;
+    } cases[] = {
+        {Protocol::Http, 401, Kind::Permanent, CheckFor::Download, true,
+         StatusLine{"Invalid user or password: " + url, true}},
+        {Protocol::Http, 403, Kind::Permanent, CheckFor::Upload, true,
+         StatusLine{"Access denided: " + url, true}},
+        {Protocol::Http, 404, Kind::Permanent, CheckFor::Download, true,
+         StatusLine{"File not found: " + url, true}},
+        {Protocol::Http, 404, Kind::Permanent, CheckFor::Upload, true,
+         StatusLine{"I can't check " + url, true}},
+        {Protocol::Http, -1, Kind::Retry, CheckFor::Download, true,
+         StatusLine{"I can't check " + url, true}},
+        {Protocol::Ftp, 550, Kind::Permanent, CheckFor::Download, true,
+         StatusLine{"File not found or access denided: " + url, true}},
+        {Protocol::Ftp, 550, Kind::Permanent, CheckFor::Upload, true,
+         StatusLine{"Access denided: " + url, true}},
+        {Protocol::Ftp, 403, Kind::Retry, CheckFor::Download, true,
+         StatusLine{"I can't check " + url, true}},
+        // Offline, a download check says so whatever the code; an upload
+        // reports its code.
+        {Protocol::Http, 404, Kind::Permanent, CheckFor::Download, false,
+         StatusLine{"Not connected to Internet", false}},
+        {Protocol::Ftp, 550, Kind::Permanent, CheckFor::Upload, false,
+         StatusLine{"Access denided: " + url, true}},
+        // A stopped download check leaves the line to the end of the run.
+        {Protocol::Http, 403, Kind::Stopped, CheckFor::Download, true, std::nullopt},
+        {Protocol::Http, 403, Kind::Stopped, CheckFor::Download, false,
+         StatusLine{"Not connected to Internet", false}},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome{c.kind, c.protocol, c.status, "client text"};
+        EXPECT_EQ(CheckFailureLine(outcome, c.use, url, c.online), c.line)
+            << c.status << (c.use == CheckFor::Upload ? " upload" : " download")
+            << (c.online ? "" : " offline");
+    }
+}
+
+TEST(StatusLinesTest, RunEndsWithItsOwnLine) {
+    EXPECT_EQ(RunEndLine(Outcome::Kind::Done, false), (StatusLine{"Finished", false}));
+    EXPECT_EQ(RunEndLine(Outcome::Kind::Done, true), std::nullopt);
+    EXPECT_EQ(RunEndLine(Outcome::Kind::Stopped, true),
+              (StatusLine{"Terminated by user or by scheduler", false}));
+    EXPECT_EQ(RunEndLine(Outcome::Kind::Retry, false), (StatusLine{"Error - not finished.", true}));
+    EXPECT_EQ(RunEndLine(Outcome::Kind::Permanent, false),
+              (StatusLine{"Error - not finished.", true}));
+}
+
+TEST(StatusLinesTest, OutcomeKindFollowsTheCode) {
+    using Kind = Outcome::Kind;
+    EXPECT_EQ(OutcomeOf(Protocol::Http, 200, true, false).kind, Kind::Done);
+    EXPECT_EQ(OutcomeOf(Protocol::Http, 403, false, true).kind, Kind::Permanent);
+    EXPECT_EQ(OutcomeOf(Protocol::Http, 404, false, false).kind, Kind::Permanent);
+    EXPECT_EQ(OutcomeOf(Protocol::Http, 500, false, false).kind, Kind::Retry);
+    EXPECT_EQ(OutcomeOf(Protocol::Http, 500, false, true).kind, Kind::Stopped);
+    EXPECT_EQ(OutcomeOf(Protocol::Ftp, 426, false, false).kind, Kind::Permanent);
+    EXPECT_EQ(OutcomeOf(Protocol::Ftp, 404, false, false).kind, Kind::Retry);
+    EXPECT_EQ(OutcomeOf(Protocol::Http, 530, false, false).kind, Kind::Retry);
+}
+
+} // namespace
+} // namespace karvelo
