@@ -1,13 +1,12 @@
 #include "core/PlainTaskLists.h"
 
-#include "model/DateTime.h"
-
 #include <algorithm>
 
 namespace karvelo {
 
-PlainTaskLists::PlainTaskLists()
-    : dispatcher_(std::make_unique<TaskDispatcher>(settings, *this, [] { return Now(); })) {}
+PlainTaskLists::PlainTaskLists(TaskDispatcher::Clock clock)
+    : clock_(std::move(clock)),
+      dispatcher_(std::make_unique<TaskDispatcher>(settings, *this, clock_)) {}
 
 PlainTaskLists::~PlainTaskLists() {
     dispatcher_->Shutdown();
@@ -43,7 +42,7 @@ void PlainTaskLists::MoveToFinished(TOptions& task) {
 }
 
 TTaskMark PlainTaskLists::ShownMark(TOptions& task) const {
-    return TaskMarkOf(task, Now());
+    return TaskMarkOf(task, clock_());
 }
 
 } // namespace karvelo

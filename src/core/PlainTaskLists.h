@@ -2,6 +2,7 @@
 
 #include "core/DispatchView.h"
 #include "core/TaskDispatcher.h"
+#include "model/DateTime.h"
 
 #include <chrono>
 #include <functional>
@@ -20,7 +21,8 @@ public:
     std::vector<std::unique_ptr<TOptions>> running;
     std::vector<std::unique_ptr<TOptions>> finished;
 
-    PlainTaskLists();
+    // The clock of the scheduler's decisions: the real one unless a test sets one.
+    explicit PlainTaskLists(TaskDispatcher::Clock clock = Now);
     ~PlainTaskLists() override;
 
     TaskDispatcher& Dispatcher() { return *dispatcher_; }
@@ -38,6 +40,7 @@ public:
     void StepsWaiting() override {}
 
 private:
+    TaskDispatcher::Clock clock_;
     // Made last and freed first: its workers report to the lists above.
     std::unique_ptr<TaskDispatcher> dispatcher_;
 };

@@ -1,9 +1,13 @@
 #include "support/ScriptedPrompter.h"
 
+#include <utility>
+
 namespace karvelo::test {
 
 MsgButton ScriptedPrompter::Message(const MessageRequest& request) {
     messages.push_back(request);
+    if (whileAsking)
+        std::exchange(whileAsking, nullptr)();
     if (!answers.empty()) {
         MsgButton a = answers.front();
         answers.pop_front();

@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace karvelo::test {
@@ -16,6 +17,9 @@ public:
     std::vector<FileDialogRequest> fileDialogs;
     std::deque<MsgButton> answers;
     std::deque<std::optional<FileDialogResult>> fileAnswers;
+    // Runs once while the next message box is open, as a user or the
+    // program's timers could act while a real one waits for its answer.
+    std::function<void()> whileAsking;
 
     MsgButton Message(const MessageRequest& request) override;
     std::optional<FileDialogResult> ChooseFile(const FileDialogRequest& request) override;
