@@ -1,5 +1,7 @@
 #include "core/SerialActions.h"
 
+#include "model/ScopeExit.h"
+
 namespace karvelo {
 
 void SerialActions::Run(std::function<void()> action) {
@@ -7,10 +9,7 @@ void SerialActions::Run(std::function<void()> action) {
     if (busy_)
         return;
     busy_ = true;
-    struct Release {
-        bool& busy;
-        ~Release() { busy = false; }
-    } release{busy_};
+    const ScopeExit release([this] { busy_ = false; });
     while (!waiting_.empty()) {
         const std::function<void()> next = std::move(waiting_.front());
         waiting_.pop_front();

@@ -4,6 +4,7 @@
 #include "core/QuietHours.h"
 #include "engine/ProcessWide.h"
 #include "engine/UrlHelpers.h"
+#include "model/ScopeExit.h"
 #include "model/Text.h"
 
 #include <algorithm>
@@ -27,8 +28,22 @@ TWebThread* TaskDispatcher::FindTaskThread(const TOptions& task) const {
 }
 
 bool TaskDispatcher::HasQueueItem(const TOptions& task) const {
-    return std::any_of(queue_.begin(), queue_.end(),
-                       [&](const TQueueItem& item) { return item.Opcje == &task; });
+    return queued_.contains(&task);
+}
+
+void TaskDispatcher::Enqueue(TOptions& task) {
+    queue_.push_back({&task, 0, 0, true});
+    queued_.insert(&task);
+}
+
+void TaskDispatcher::Dequeue(const TOptions& task) {
+    if (queued_.erase(&task))
+        std::erase_if(queue_, [&](const TQueueItem& item) { return item.Opcje == &task; });
+}
+
+void TaskDispatcher::ClearQueue() {
+    queue_.clear();
+    queued_.clear();
 }
 
 bool TaskDispatcher::IsBusy(const TOptions& task) const {
@@ -76,7 +91,7 @@ void TaskDispatcher::StartTask(TOptions& task) {
     task.SetLastStart(now);
     view_.WorkBegins(task);
     if (!HasQueueItem(task)) {
-        queue_.push_back({&task, 0, 0, true});
+        Enqueue(task);
         task.SetState(TStanURL::stWaiting);
     }
     Changed(task);
@@ -84,7 +99,7 @@ void TaskDispatcher::StartTask(TOptions& task) {
 
 void TaskDispatcher::StopTask(TOptions& task) {
     task.SetAutostartDelayed(false);
-    std::erase_if(queue_, [&](const TQueueItem& item) { return item.Opcje == &task; });
+    Dequeue(task);
     while (TWebThread* thread = FindTaskThread(task))
         StopThread(thread, false);
     if (view_.HasRunningRow(&task)) {
@@ -150,7 +165,7 @@ bool TaskDispatcher::Launch(TOptions& task, TStart workStart, int minSize, int m
 }
 
 void TaskDispatcher::Forget(TOptions& task) {
-    std::erase_if(queue_, [&](const TQueueItem& item) { return item.Opcje == &task; });
+    Dequeue(task);
     std::erase_if(ended_, [&](const auto& entry) { return entry.first == &task; });
     for (std::vector<Worker>* list : {&threads_, &retiring_})
         for (const Worker& thread : *list)
@@ -161,7 +176,7 @@ void TaskDispatcher::Forget(TOptions& task) {
 void TaskDispatcher::Shutdown() {
     while (!threads_.empty())
         StopThread(threads_.back().get(), false);
-    queue_.clear();
+    ClearQueue();
     while (!retiring_.empty()) {
         steps_.WaitAndRun(std::chrono::milliseconds(5));
         CollectRetired();
@@ -172,10 +187,7 @@ void TaskDispatcher::ChkThreadsExecute() {
     if (passBusy_)
         return;
     passBusy_ = true;
-    struct Release {
-        bool& busy;
-        ~Release() { busy = false; }
-    } release{passBusy_};
+    const ScopeExit release([this] { passBusy_ = false; });
     const bool thereWasWork = !threads_.empty();
     for (int i = static_cast<int>(threads_.size()) - 1; i >= 0; --i)
         if (threads_[i]->RunState() == TWebThread::kIdle)
@@ -212,7 +224,7 @@ void TaskDispatcher::FinishCheck(bool thereWasWork) {
         return;
     while (!threads_.empty())
         StopThread(threads_.back().get(), false);
-    queue_.clear();
+    ClearQueue();
     lists_.Run([this] {
         for (TOptions* task : view_.RunningTasks()) {
             task->SetState(TStanURL::stReady);
@@ -241,7 +253,7 @@ void TaskDispatcher::ReduceThreads() {
         TOptions* task = thread->TaskRecord();
         StopThread(thread, true);
         if (task && view_.HasRunningRow(task)) {
-            queue_.push_back({task, 0, 0, true});
+            Enqueue(*task);
             task->SetState(TStanURL::stWaiting);
             task->SetStatus("Waiting");
             Changed(*task);
@@ -252,7 +264,6 @@ void TaskDispatcher::ReduceThreads() {
 // Hands queued tasks to workers: tasks the window queued (Boss) after the
 // others, then by priority value, smaller first.
 void TaskDispatcher::StartQueued() {
-    std::erase_if(queue_, [](const TQueueItem& item) { return item.Opcje == nullptr; });
     std::vector<TQueueItem> order;
     std::copy_if(queue_.begin(), queue_.end(), std::back_inserter(order),
                  [](const TQueueItem& item) { return item.Opcje->Enabled(); });
@@ -267,7 +278,7 @@ void TaskDispatcher::StartQueued() {
     for (const TQueueItem& item : order) {
         if (!Launch(*item.Opcje, workStart, item.MinSize, item.MaxSize, item.Boss))
             break;
-        std::erase_if(queue_, [&](const TQueueItem& q) { return q.Opcje == item.Opcje; });
+        Dequeue(*item.Opcje);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace karvelo {
@@ -106,6 +107,9 @@ private:
 
     TWebThread* FindTaskThread(const TOptions& task) const;
     bool HasQueueItem(const TOptions& task) const;
+    void Enqueue(TOptions& task);
+    void Dequeue(const TOptions& task);
+    void ClearQueue();
     TWebThread* ObtainThread();
     void StopThread(TWebThread* thread, bool fixState);
     // Frees the stopped workers whose runs are over.
@@ -127,6 +131,7 @@ private:
     // task until it is forgotten or handed to another worker.
     std::vector<Worker> retiring_;
     std::vector<TQueueItem> queue_;
+    std::unordered_set<const TOptions*> queued_; // the tasks of queue_, found at once
     // Tasks whose last run ended unfinished, with the mark of that end.
     std::vector<std::pair<const TOptions*, TRunState>> ended_;
     bool passBusy_ = false;

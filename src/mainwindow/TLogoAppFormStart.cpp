@@ -1,10 +1,10 @@
 // Start-up, closing and shut-down of the main window, and its store files.
 #include "engine/ProcessWide.h"
 #include "mainwindow/GuiWait.h"
-#include "mainwindow/ScopeExit.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskListView.h"
+#include "model/ScopeExit.h"
 #include "net/Pinger.h"
 #include "store/FirstRunSettings.h"
 
