@@ -16,6 +16,8 @@ packages=(
   nginx-light python3 python3-pyftpdlib vsftpd dante-server tinyproxy
   curl wget aria2 hyperfine zip unzip imagemagick xauth xvfb time
   openssl ca-certificates
+  # the zones of the daylight-saving tests
+  tzdata
 )
 
 missing=()

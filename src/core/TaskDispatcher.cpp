@@ -72,6 +72,7 @@ void TaskDispatcher::StartTask(TOptions& task) {
     if (!task.Enabled() || task.State() == TStanURL::stRunning || FindTaskThread(task) ||
         !TaskIsRunnable(task))
         return;
+    StoreFullAddress(task);
     std::erase_if(ended_, [&](const auto& entry) { return entry.first == &task; });
     if (startingUp_) {
         task.SetAutostartDelayed(true);
@@ -188,12 +189,16 @@ void TaskDispatcher::ChkThreadsExecute() {
         return;
     passBusy_ = true;
     const ScopeExit release([this] { passBusy_ = false; });
+    const bool wasActive = TasksActive();
     const bool thereWasWork = !threads_.empty();
     for (int i = static_cast<int>(threads_.size()) - 1; i >= 0; --i)
         if (threads_[i]->RunState() == TWebThread::kIdle)
             StopThread(threads_[i].get(), true);
     CollectRetired();
     FinishCheck(thereWasWork);
+    // Work that ended by itself ends like stopped work.
+    if (wasActive && !TasksActive())
+        view_.WorkEnds();
     if (!Globals().Online)
         return;
     const int limit = settings_.MaxConnections();
@@ -213,14 +218,18 @@ int TaskDispatcher::PendingRowCount() const {
     return count;
 }
 
-// When all work has ended by itself, every task is set ready and the work
-// counts as finished: the finish check does not run again until the user
-// starts something.
+// When all work has ended by itself, or the dial-up rounds are used up
+// while there is work, every task is set ready and the finish actions
+// follow. Only a Stop keeps them away: work started later, also by the
+// scheduler, gets its own check. Nothing is left to check once it ran, so
+// it runs once for each period of work.
 void TaskDispatcher::FinishCheck(bool thereWasWork) {
     if (userStopped_)
         return;
     const bool allDone = thereWasWork && !TasksActive() && PendingRowCount() == 0;
-    if (!allDone && Globals().DialRounds < settings_.RepeatDialing())
+    const bool dialingOver =
+        (thereWasWork || TasksActive()) && Globals().DialRounds >= settings_.RepeatDialing();
+    if (!allDone && !dialingOver)
         return;
     while (!threads_.empty())
         StopThread(threads_.back().get(), false);
@@ -231,7 +240,6 @@ void TaskDispatcher::FinishCheck(bool thereWasWork) {
             Changed(*task);
         }
     });
-    userStopped_ = true;
     view_.AllWorkDone();
 }
 

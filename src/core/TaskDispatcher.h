@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -137,6 +138,8 @@ private:
     bool passBusy_ = false;
     bool userStopped_ = false;
     bool startingUp_ = false;
+    // The moment of the last one-minute tick (NaN before the first).
+    double lastTickAt_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 } // namespace karvelo

@@ -33,27 +33,33 @@ std::string CollapseSlashes(std::string url) {
     return url;
 }
 
-} // namespace
-
-// The disk is looked at for a download only when some bytes are counted.
-double TransferTotal(TOptions& task) {
-    const bool upload = task.TaskType() == TTaskType::tskUpload;
+bool LocalFileMissing(const TOptions& task) {
     std::error_code ec;
-    if (!upload && task.CurrentSize() != 0 &&
-        !std::filesystem::is_regular_file(task.SaveToFile(), ec))
-        task.SetCurrentSize(0);
-    if (task.UseTruncate())
-        return task.TruncateLimit() * 1024.0;
-    return static_cast<double>(upload ? FileSizeOf(task.SaveToFile()) : task.Size());
+    return !std::filesystem::is_regular_file(task.SaveToFile(), ec);
 }
 
-int TaskProgress(TOptions& task) {
+} // namespace
+
+double TransferTotal(const TOptions& task) {
+    if (task.UseTruncate())
+        return task.TruncateLimit() * 1024.0;
+    return static_cast<double>(
+        task.TaskType() == TTaskType::tskUpload ? FileSizeOf(task.SaveToFile()) : task.Size());
+}
+
+// The disk is looked at for a download only when some bytes are counted.
+int64_t CountedBytes(const TOptions& task) {
+    if (task.TaskType() == TTaskType::tskDownload && task.CurrentSize() != 0 &&
+        LocalFileMissing(task))
+        return 0;
+    return task.CurrentSize();
+}
+
+int TaskProgress(const TOptions& task) {
     switch (task.TaskType()) {
     case TTaskType::tskDownload:
-    case TTaskType::tskUpload: {
-        const double total = TransferTotal(task);
-        return Percent(static_cast<double>(task.CurrentSize()), total);
-    }
+    case TTaskType::tskUpload:
+        return Percent(static_cast<double>(CountedBytes(task)), TransferTotal(task));
     case TTaskType::tskSearch:
     case TTaskType::tskMP3Search:
         return Percent(task.AltAdresses().Count(), task.MaxHits());
@@ -62,14 +68,11 @@ int TaskProgress(TOptions& task) {
     }
 }
 
-bool TaskIsRunnable(TOptions& task) {
+bool TaskIsRunnable(const TOptions& task) {
     switch (task.TaskType()) {
     case TTaskType::tskUpload:
         return LowerCase(UrlScheme(task.WebAddress())) == "ftp" && !task.WebAddress().empty() &&
                FileSizeOf(task.SaveToFile()) >= 0;
-    case TTaskType::tskDownload:
-        task.SetWebAddress(CollapseSlashes(task.TaskUrl()));
-        return true;
     case TTaskType::tskSearch:
         return (task.UseFtpSearch() && AnyEnabled(task.FtpSearchServers())) ||
                (task.UseHttpSearch() && AnyEnabled(task.HTTPSearchServers()));
@@ -82,7 +85,17 @@ bool TaskIsRunnable(TOptions& task) {
     }
 }
 
-TTaskMark TaskMarkOf(TOptions& task, TDateTime now) {
+void ResetMissingDownload(TOptions& task) {
+    if (CountedBytes(task) != task.CurrentSize())
+        task.SetCurrentSize(0);
+}
+
+void StoreFullAddress(TOptions& task) {
+    if (task.TaskType() == TTaskType::tskDownload)
+        task.SetWebAddress(CollapseSlashes(task.TaskUrl()));
+}
+
+TTaskMark TaskMarkOf(const TOptions& task, TDateTime now) {
     if (!task.Enabled())
         return TTaskMark::Disabled;
     if (!TaskIsRunnable(task))

@@ -2,20 +2,30 @@
 
 #include "model/Options.h"
 
+#include <cstdint>
+
 namespace karvelo {
 
 // The bytes a transfer moves: the truncation limit, else the size of the
-// download or of the local file of an upload. A download whose local file
-// has gone starts at 0 again (its CurrentSize is reset).
-double TransferTotal(TOptions& task);
+// download or of the local file of an upload.
+double TransferTotal(const TOptions& task);
+// The bytes done that count: none for a download whose local file has gone.
+int64_t CountedBytes(const TOptions& task);
 
 // Percent done: bytes of the file for transfers, results of the wanted
 // number for searches.
-int TaskProgress(TOptions& task);
+int TaskProgress(const TOptions& task);
 
-// Whether the task may start. For a download the full address is rebuilt
-// first (doubled slashes after the scheme's are removed) and stored back.
-bool TaskIsRunnable(TOptions& task);
+// Whether the task may start.
+bool TaskIsRunnable(const TOptions& task);
+
+// The record changes that go with drawing a row and starting a task, made
+// only there so that what is saved never depends on what was painted. A
+// download whose local file has gone starts at 0 again (ResetMissingDownload);
+// a download's address becomes its full address with user, password and
+// port, doubled slashes after the scheme's removed (StoreFullAddress).
+void ResetMissingDownload(TOptions& task);
+void StoreFullAddress(TOptions& task);
 
 // The mark of a task in the Running list, the first rule that applies.
 enum class TTaskMark {
@@ -28,6 +38,6 @@ enum class TTaskMark {
     ScheduledLater,
     RunsAtStart,
 };
-TTaskMark TaskMarkOf(TOptions& task, TDateTime now);
+TTaskMark TaskMarkOf(const TOptions& task, TDateTime now);
 
 } // namespace karvelo

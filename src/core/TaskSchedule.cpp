@@ -2,13 +2,25 @@
 // end of the start-up delay and the maximum work time.
 #include "core/QuietHours.h"
 #include "core/TaskDispatcher.h"
+#include "model/DateTime.h"
 
 #include <cmath>
 
 namespace karvelo {
 namespace {
 
-constexpr TDateTime kOneMinute = 1.0 / 1440;
+constexpr double kMinuteSeconds = 60;
+
+// Seconds from the tick (now, at the moment nowAt) to a due time; a task
+// due now is due at this tick. The zone's rules move a time by hours at
+// most, so a due time days away needs only the wall clock.
+double SecondsUntil(TDateTime due, TDateTime now, double nowAt) {
+    if (due == now)
+        return 0;
+    if (std::abs(due - now) > 2)
+        return (due - now) * 86400;
+    return InstantOf(due) - nowAt;
+}
 
 } // namespace
 
@@ -45,9 +57,15 @@ TDateTime TaskDispatcher::NextStartOf(TOptions& task, TDateTime now) {
     return kNotDue;
 }
 
+// Due times are compared with now as moments, by the time zone's rules: a
+// time the clocks skip is due at the first moment after the gap, and one
+// they repeat is due once, at its first occurrence. The tick before tells
+// which occurrence of a repeated time now is.
 void TaskDispatcher::TimerOneMinTimer() {
     lists_.Run([this] {
         const TDateTime now = clock_();
+        const double nowAt = InstantOf(now, lastTickAt_);
+        lastTickAt_ = nowAt;
         bool asked = false;
         bool startOverdue = false;
         for (TOptions* task : view_.RunningTasks()) {
@@ -61,8 +79,9 @@ void TaskDispatcher::TimerOneMinTimer() {
                 continue;
             }
             const TDateTime due = NextStartOf(*task, now);
+            const double ahead = SecondsUntil(due, now, nowAt);
             bool start = false;
-            if (due <= now && task->Start() == TStart::startAt && startingUp_) {
+            if (ahead <= 0 && task->Start() == TStart::startAt && startingUp_) {
                 // A scheduled time passed while the program was not running.
                 switch (settings_.StartPrevious()) {
                 case TStartPrevious::spAuto:
@@ -79,8 +98,8 @@ void TaskDispatcher::TimerOneMinTimer() {
                     break;
                 }
             } else {
-                start = (now <= due && due <= now + kOneMinute) ||
-                        (now - kOneMinute <= due && due < now &&
+                start = (0 <= ahead && ahead <= kMinuteSeconds) ||
+                        (-kMinuteSeconds <= ahead && ahead < 0 &&
                          view_.ShownMark(*task) == TTaskMark::ScheduledLater);
             }
             if (start && view_.HasRunningRow(task)) {

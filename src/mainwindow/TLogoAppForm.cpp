@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,6 +83,14 @@ private:
     std::function<void()> onDoubleClick_;
 };
 
+// A colour of the settings: red in the low byte, then green and blue. A
+// system colour (the high bit set) is the palette's highlight.
+QColor ColorOf(TColor color) {
+    if (color < 0)
+        return QApplication::palette().color(QPalette::Highlight);
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
 // A task list beside its information panel; the panel starts hidden.
 QSplitter* ListWithPanel(const QString& name, TaskListView* list, TaskInfoPanel* panel) {
     auto* split = new QSplitter(Qt::Horizontal);
@@ -102,6 +111,7 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     : QMainWindow(parent), programFolder_(std::move(programFolder)), prompter_(prompter),
       store_(programFolder_, prompter_), mirrors_(programFolder_),
       clock_([] { return karvelo::Now(); }), splash_(splash) {
+    prompter_.SetSplash(splash);
     setObjectName("LogoAppForm");
     SetTrashMover(MoveToTrash);
     setWindowTitle("Karvelo");
@@ -159,6 +169,26 @@ void TLogoAppForm::BuildPages() {
         if (now == listRunning_ || now == listFinished_)
             SelectionChanged(*static_cast<TaskListView*>(now));
     });
+}
+
+void TLogoAppForm::ApplyLook() {
+    runInfo_->SetProgressColors(ColorOf(settings_->ProgresStartColor()),
+                                ColorOf(settings_->ProgresEndColor()));
+    for (TaskListView* list : {listRunning_, listFinished_})
+        list->SetShowGrid(settings_->ShowGrid());
+    if (settings_->FontSize() < 5)
+        settings_->SetFontSize(10);
+    // The lists take the font of the settings when it is installed; else
+    // they keep theirs, and the settings learn its name.
+    const QString family = QString::fromStdString(settings_->FontName());
+    if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
+        QFont font = pageControl_->font();
+        font.setFamily(family);
+        font.setPointSize(settings_->FontSize());
+        pageControl_->setFont(font);
+    } else {
+        settings_->SetFontName(pageControl_->font().family().toStdString());
+    }
 }
 
 void TLogoAppForm::BuildActions() {
@@ -286,7 +316,7 @@ void TLogoAppForm::BuildTray() {
     trayIcon_->setToolTip("Karvelo");
     auto* menu = new QMenu(this);
     menu->setObjectName("TrayMenu");
-    showWindowAction_ = menu->addAction(tr("Show Window"));
+    showWindowAction_ = menu->addAction(tr("Show Karvelo"));
     showWindowAction_->setObjectName("TrayShowWindow");
     connect(showWindowAction_, &QAction::triggered, this, &TLogoAppForm::ShowFromTray);
     QAction* exit = menu->addAction(tr("Exit"));

@@ -3,6 +3,7 @@
 #include "core/DispatchView.h"
 #include "core/LaunchParameters.h"
 #include "core/TaskDispatcher.h"
+#include "mainwindow/SplashPrompter.h"
 #include "mainwindow/TaskListView.h"
 #include "store/DuplicateTask.h"
 #include "store/MirrorList.h"
@@ -115,6 +116,8 @@ public:
 signals:
     // Closing was allowed: the program ends.
     void closed();
+    // All work ended by itself (not by a Stop): the finish actions follow.
+    void allWorkDone();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,6 +132,7 @@ private:
     void RunStateChanged(TOptions& task, TRunState state) override;
     void WorkBegins(TOptions& task) override;
     void WorkEnds() override;
+    void AllWorkDone() override;
     bool AskStartOverdue() override;
     void WorkerEnded() override;
     void StatusChanged(const TOptions& task) override;
@@ -154,6 +158,8 @@ private:
 
     // Start-up and shut-down.
     void FormCreate(const std::vector<std::string>& parameters);
+    // The progress colours, grid lines and font of the settings.
+    void ApplyLook();
     void SplashStatus(const char* status);
     void SaveWindowPlacement();
     void RestoreWindowPlacement();
@@ -187,6 +193,8 @@ private:
 
     // Scheduler.
     void BuildTimers();
+    void ShowMaxWorkTime();
+    void ArmStartupDelay();
     void StartWorkTime();
     void StopEveryTask();
     std::string MaxWorkTimePart() const;
@@ -199,7 +207,7 @@ private:
     TDateTime Now() const { return clock_(); }
 
     std::string programFolder_;
-    Prompter& prompter_;
+    SplashPrompter prompter_;
     TaskStore store_;
     MirrorList mirrors_;
     Clock clock_;

@@ -101,6 +101,7 @@ void TLogoAppForm::GeneralMoveToRunExecute() {
         return;
     pageControl_->setCurrentIndex(0);
     listRunning_->SelectRow(added);
+    ChkThreadsExecute();
 }
 
 // The menu item was toggled: ticked, tasks run at program start and new

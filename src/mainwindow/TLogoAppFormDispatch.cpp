@@ -16,7 +16,12 @@ constexpr int kDispatchInterval = 30000;
 
 } // namespace
 
+// Drawing a row is where the row's rules change its record; painting it
+// later only reads the record.
 void TLogoAppForm::DrawTaskRow(TaskListView& list, int row) {
+    TOptions& task = *list.TaskAt(row);
+    ResetMissingDownload(task);
+    StoreFullAddress(task);
     list.DrawRow(row, Now());
 }
 
@@ -121,7 +126,6 @@ void TLogoAppForm::DownlPauseExecute() {
             if (listRunning_->RowOf(ref) >= 0)
                 dispatcher_->StopTask(*ref.task);
         if (!TasksActive()) {
-            workTimeTimer_->stop();
             settings_->SetLastStart(0);
             Globals().DialRounds = 0;
         }
@@ -143,6 +147,7 @@ void TLogoAppForm::DownlDisableExecute() {
             Redraw(&task);
         }
     });
+    ShowTaskInfo(*listRunning_);
     EnableCommands();
 }
 

@@ -85,8 +85,16 @@ void TLogoAppForm::WorkBegins(TOptions& /*task*/) {
         StartWorkTime();
 }
 
+// However work ended (a Stop, the quiet hours, by itself), the work-time
+// tick and the maximum work time stop with it; the next start begins both
+// anew.
 void TLogoAppForm::WorkEnds() {
     timer30s_->stop();
+    workTimeTimer_->stop();
+}
+
+void TLogoAppForm::AllWorkDone() {
+    emit allWorkDone();
 }
 
 void TLogoAppForm::WorkerEnded() {

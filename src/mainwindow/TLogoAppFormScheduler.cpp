@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 
 namespace karvelo {
 
@@ -16,11 +17,20 @@ namespace {
 
 constexpr TDateTime kThirtySeconds = 1.0 / 2880;
 
-// Milliseconds of a time value for a timer; -1 when it does not fit.
-int MillisecondsOf(TDateTime t) {
-    if (t < 0 || t >= 49.71026961805)
+// Milliseconds of a time value; -1 when it is negative, no number, or
+// does not fit 32 bits of milliseconds.
+long long MillisecondsOf(TDateTime t) {
+    if (!(t >= 0 && t < 49.71026961805))
         return -1;
-    return static_cast<int>(std::llround(t * 86400000.0));
+    return std::llround(t * 86400000.0);
+}
+
+// A timer's interval for a time value: its milliseconds, or the largest
+// interval a timer takes (about 24.8 days) when it has none or more.
+int TimerInterval(TDateTime t) {
+    constexpr long long kLargest = std::numeric_limits<int>::max();
+    const long long ms = MillisecondsOf(t);
+    return static_cast<int>(ms < 0 || ms > kLargest ? kLargest : ms);
 }
 
 // "H:MM" of a time of day (hours beyond a day counted on).
@@ -66,6 +76,25 @@ QString TLogoAppForm::WorkTimeText() const {
     return workTimeLabel_->text();
 }
 
+// Before any work: the maximum beside an empty counter, and the timer set
+// to it.
+void TLogoAppForm::ShowMaxWorkTime() {
+    if (!settings_->UseMaxWorkTime())
+        return;
+    workTimeLabel_->setText(QString::fromStdString("--:-- / " + MaxWorkTimePart()));
+    workTimeTimer_->setInterval(TimerInterval(settings_->MaxWorkTime()));
+}
+
+// Tasks started while starting up wait this long; a delay under 2 s is
+// 5 s.
+void TLogoAppForm::ArmStartupDelay() {
+    const int delay = settings_->UseAutoStartDelay() && settings_->AutostartDelay() > 0
+                          ? TimerInterval(settings_->AutostartDelay())
+                          : 5000;
+    autostartDelayTimer_->setInterval(delay < 2000 ? 5000 : delay);
+    autostartDelayTimer_->start();
+}
+
 void TLogoAppForm::TimerOneMinTimer() {
     timerThreads_->stop();
     dispatcher_->TimerOneMinTimer();
@@ -91,7 +120,7 @@ void TLogoAppForm::StartWorkTime() {
     workTimeLabel_->setText(QString::fromStdString("0:00 / " + MaxWorkTimePart()));
     timer30s_->start();
     if (settings_->UseMaxWorkTime()) {
-        workTimeTimer_->setInterval(MillisecondsOf(settings_->MaxWorkTime()));
+        workTimeTimer_->setInterval(TimerInterval(settings_->MaxWorkTime()));
         workTimeTimer_->start();
     }
 }

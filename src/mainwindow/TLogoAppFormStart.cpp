@@ -4,6 +4,7 @@
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskListView.h"
+#include "model/ProgramPaths.h"
 #include "model/ScopeExit.h"
 #include "net/Pinger.h"
 #include "store/FirstRunSettings.h"
@@ -16,7 +17,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -45,6 +45,8 @@ bool FolderUsable(const std::string& path) {
 
 void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     createdAt_.start();
+    // Records keep the paths inside the program folder in their short form.
+    SetProgramFolder(programFolder_);
     settings_ = std::make_unique<TOptions>();
     DispatchView& view = *this;
     dispatcher_ = std::make_unique<TaskDispatcher>(*settings_, view, [this] { return Now(); });
@@ -58,8 +60,8 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     Globals().UseConnection = settings_->UseConnection();
     Globals().RetryConnect = settings_->RetryConnect();
 
-    if (settings_->FontSize() < 5)
-        settings_->SetFontSize(10);
+    ShowMaxWorkTime();
+    ApplyLook();
     settings_->SetLastStart(0);
     SplashStatus("Reading and setting options");
     // Finish actions never carry over to a new run.
@@ -96,11 +98,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
 
     // The first tick takes the start-up decisions: tasks due now wait for
     // the end of the start-up delay.
-    const int delay = settings_->UseAutoStartDelay() && settings_->AutostartDelay() > 0
-                          ? static_cast<int>(std::llround(settings_->AutostartDelay() * 86400000.0))
-                          : 5000;
-    autostartDelayTimer_->setInterval(delay < 2000 ? 5000 : delay);
-    autostartDelayTimer_->start();
+    ArmStartupDelay();
     TimerOneMinTimer();
     timerOneMin_->start();
 

@@ -3,6 +3,7 @@
 #include "icons/IconSet.h"
 #include "mainwindow/TaskInfoText.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -73,7 +74,7 @@ void TaskInfoPanel::SetLineIcon(QLabel* line, bool shown, const QString& icon) {
         image->setPixmap(icons::Named(icon).pixmap(kIconSize, kIconSize));
 }
 
-void TaskInfoPanel::ShowTask(TOptions* task, int stateImage, bool autoRun, TDateTime now) {
+void TaskInfoPanel::ShowTask(const TOptions* task, int stateImage, bool autoRun, TDateTime now) {
     if (!task) {
         state_->clear();
         firstStart_->setText(tr("First start:"));
@@ -120,7 +121,7 @@ void TaskInfoPanel::ShowTask(TOptions* task, int stateImage, bool autoRun, TDate
     }
 }
 
-void TaskInfoPanel::SetProgress(TOptions& task, int stateImage, int percent, TDateTime now) {
+void TaskInfoPanel::SetProgress(const TOptions& task, int stateImage, int percent, TDateTime now) {
     if (!running_)
         return;
     const ProgressLines lines = ProgressOf(task, stateImage, percent, now);
@@ -133,6 +134,17 @@ void TaskInfoPanel::ClearProgress() {
     progress_->setValue(0);
     speed_->setText(tr("Speed:"));
     timeLeft_->setText(tr("Time left:"));
+}
+
+void TaskInfoPanel::SetProgressColors(const QColor& from, const QColor& to) {
+    if (!progress_)
+        return;
+    progress_->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid palette(mid); border-radius: 2px; "
+                       "text-align: center; } "
+                       "QProgressBar::chunk { background: qlineargradient(x1: 0, y1: 0, x2: 1, "
+                       "y2: 0, stop: 0 %1, stop: 1 %2); }")
+            .arg(from.name(), to.name()));
 }
 
 } // namespace karvelo

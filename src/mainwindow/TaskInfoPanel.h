@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHash>
 
+class QColor;
 class QLabel;
 class QProgressBar;
 
@@ -21,9 +22,11 @@ public:
     TaskInfoPanel(const QString& prefix, bool running, QWidget* parent = nullptr);
 
     // Fills the panel for a task, or shows the bare captions for none.
-    void ShowTask(TOptions* task, int stateImage, bool autoRun, TDateTime now);
+    void ShowTask(const TOptions* task, int stateImage, bool autoRun, TDateTime now);
     // The progress part (Running only); percent -1 computes it.
-    void SetProgress(TOptions& task, int stateImage, int percent, TDateTime now);
+    void SetProgress(const TOptions& task, int stateImage, int percent, TDateTime now);
+    // The progress bar fills with a gradient from one colour to the other.
+    void SetProgressColors(const QColor& from, const QColor& to);
 
 private:
     QLabel* AddLine(const QString& name, const QString& icon = {});

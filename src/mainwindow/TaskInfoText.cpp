@@ -65,7 +65,7 @@ TaskInfoLines TaskInfoOf(const TOptions& task, int stateImage, bool running, boo
     return lines;
 }
 
-ProgressLines ProgressOf(TOptions& task, int stateImage, int percent, TDateTime now) {
+ProgressLines ProgressOf(const TOptions& task, int stateImage, int percent, TDateTime now) {
     ProgressLines lines;
     const bool transfer = task.IsTransfer();
     const bool running = task.State() == TStanURL::stRunning;
@@ -88,7 +88,7 @@ ProgressLines ProgressOf(TOptions& task, int stateImage, int percent, TDateTime 
         const double total = TransferTotal(task);
         lines.timeLeft =
             task.Speed() > 0 && total > 0
-                ? TimeLeft(std::llround((total - static_cast<double>(task.CurrentSize())) /
+                ? TimeLeft(std::llround((total - static_cast<double>(CountedBytes(task))) /
                                         static_cast<double>(task.Speed())))
                 : "Time left: ?";
     }

@@ -41,8 +41,8 @@ struct ProgressLines {
     int percent = 0; // for the progress bar, at most 100
 };
 
-// percent -1: computed from the task. A missing local file of a download
-// resets its CurrentSize, as the row does.
-ProgressLines ProgressOf(TOptions& task, int stateImage, int percent, TDateTime now);
+// percent -1: computed from the task. A download whose local file has gone
+// counts from 0, as its row does.
+ProgressLines ProgressOf(const TOptions& task, int stateImage, int percent, TDateTime now);
 
 } // namespace karvelo

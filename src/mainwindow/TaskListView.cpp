@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace karvelo {
@@ -54,6 +55,28 @@ int ProgressValue(const QString& text) {
     const int value = text.left(text.lastIndexOf('%')).toInt(&ok);
     return ok ? value : -1;
 }
+
+// Paints a cell as usual, then, while the list shows grid lines, a line
+// along its right and bottom edges.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(const bool& shown, QObject* parent) : QStyledItemDelegate(parent), shown_(shown) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!shown_)
+            return;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    const bool& shown_;
+};
 
 } // namespace
 
@@ -146,6 +169,7 @@ TaskListView::TaskListView(const QString& objectName, QWidget* parent) : QTreeWi
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this, &TaskListView::HeaderClicked);
+    setItemDelegate(new GridDelegate(showGrid_, this));
 }
 
 // The items go while the index they update is still there, and without
@@ -248,6 +272,11 @@ void TaskListView::SetImages(Item& item, int rowImage, int stateImage) {
 int TaskListView::StateImageAt(int row) const {
     const Item* item = ItemAt(row);
     return item ? item->StateImage() : kStateNone;
+}
+
+void TaskListView::SetShowGrid(bool shown) {
+    showGrid_ = shown;
+    viewport()->update();
 }
 
 void TaskListView::SortBy(int column, bool ascending) {

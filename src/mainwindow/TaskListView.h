@@ -51,6 +51,10 @@ public:
     void SetRowImages(int row, int rowImage, int stateImage);
     int StateImageAt(int row) const;
 
+    // Grid lines between the cells.
+    void SetShowGrid(bool shown);
+    bool ShowsGrid() const { return showGrid_; }
+
     int SortTag() const { return sortTag_; }
     // Sorts by the column (ascending or not) and remembers it.
     void SortBy(int column, bool ascending);
@@ -73,6 +77,7 @@ private:
     void ClearHeaderImages();
 
     int sortTag_ = kAscending;
+    bool showGrid_ = false;
     // The item of each task; items remove themselves when deleted.
     QHash<const TOptions*, Item*> items_;
 };

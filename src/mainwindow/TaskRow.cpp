@@ -27,7 +27,7 @@ std::string Kilobytes(int64_t bytes, bool grouped) {
 
 } // namespace
 
-TaskColumnTexts TaskColumnsOf(TOptions& task) {
+TaskColumnTexts TaskColumnsOf(const TOptions& task) {
     TaskColumnTexts columns;
     const bool transfer =
         task.TaskType() == TTaskType::tskUpload || task.TaskType() == TTaskType::tskDownload;
@@ -103,7 +103,7 @@ TTaskMark MarkOfStateImage(int image) {
     return TTaskMark::None;
 }
 
-int StateImageOf(TOptions& task, TDateTime now) {
+int StateImageOf(const TOptions& task, TDateTime now) {
     return StateImageOf(TaskMarkOf(task, now));
 }
 

@@ -25,12 +25,12 @@ enum StateImage {
     kStateRunsAtStart = 6,
 };
 
-TaskColumnTexts TaskColumnsOf(TOptions& task);
+TaskColumnTexts TaskColumnsOf(const TOptions& task);
 // The row image: by task type, with or without the error mark.
 int RowImageOf(const TOptions& task);
 // The state image of a mark, and of the task's mark now.
 int StateImageOf(TTaskMark mark);
 TTaskMark MarkOfStateImage(int image);
-int StateImageOf(TOptions& task, TDateTime now);
+int StateImageOf(const TOptions& task, TDateTime now);
 
 } // namespace karvelo

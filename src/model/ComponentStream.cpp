@@ -1,5 +1,6 @@
 #include "model/ComponentStream.h"
 
+#include "model/DateTime.h"
 #include "model/Extended80.h"
 #include "model/Options.h"
 
@@ -195,7 +196,9 @@ std::string ReadIdentifier(StreamReader& in) {
 }
 
 // A short string read in place: it stays valid as long as the buffer.
-std::string_view ReadShortView(StreamReader& in) { return in.ReadBytes(in.ReadByte()); }
+std::string_view ReadShortView(StreamReader& in) {
+    return in.ReadBytes(in.ReadByte());
+}
 
 void SkipValue(StreamReader& in, int depth = 0);
 
@@ -348,19 +351,23 @@ void ReadOrdinal(StreamReader& in, const PropertyDesc& p, void* owner) {
     p.setOrdinal(owner, v);
 }
 
+// A date that is no date (NaN, an infinity, before the year 1 or after
+// 9999) is read as not set, so that no timer or conversion ever gets it.
 void ReadDateTime(StreamReader& in, const PropertyDesc& p, void* owner) {
     const uint8_t tag = in.ReadByte();
+    double value = 0;
     if (tag == vaExtended) {
         Extended80 bytes{};
         std::memcpy(bytes.data(), in.ReadBytes(bytes.size()).data(), bytes.size());
-        p.setFloat(owner, FromExtended(bytes));
+        value = FromExtended(bytes);
     } else if (tag == vaDate) {
-        p.setFloat(owner, std::bit_cast<double>(in.ReadLittle<uint64_t>()));
+        value = std::bit_cast<double>(in.ReadLittle<uint64_t>());
     } else if (IsIntegerTag(tag)) {
-        p.setFloat(owner, static_cast<double>(ReadTaggedInteger(in, tag)));
+        value = static_cast<double>(ReadTaggedInteger(in, tag));
     } else {
         throw PropertyFailure{kInvalidValue};
     }
+    p.setFloat(owner, IsUsableDate(value) ? value : 0);
 }
 
 void ReadProperty(StreamReader& in, void* owner, std::span<const PropertyDesc> props,

@@ -32,6 +32,9 @@ void ApplyFirstRunSettings(TOptions& s) {
     s.SetIdentify("Karvelo/" KARVELO_VERSION);
     s.TextFiles() = {"Y*.txt", "Y*.htm", "Y*.html", "Yreadme*", "Y*.nfo"};
     s.SetFontSize(10);
+    // The progress bar runs from a deep to a light blue (red in the low byte).
+    s.SetProgresStartColor(0xB76F2F);
+    s.SetProgresEndColor(0xE6AA78);
 }
 
 } // namespace karvelo

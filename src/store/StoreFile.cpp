@@ -64,10 +64,11 @@ bool StoreFileWriter::Commit(const std::string& bakPath) {
     const bool written = Flush() && fsync(fd_) == 0;
     const bool closed = fd_ < 0 || close(fd_) == 0;
     fd_ = -1;
+    // Without a backup the new file replaces the old one in a single step.
     std::error_code ec;
+    const bool keepBackup = !bakPath.empty() && std::filesystem::exists(iniPath_, ec);
     const bool ok = written && closed &&
-                    (!std::filesystem::exists(iniPath_, ec) ||
-                     std::rename(iniPath_.c_str(), bakPath.c_str()) == 0) &&
+                    (!keepBackup || std::rename(iniPath_.c_str(), bakPath.c_str()) == 0) &&
                     std::rename(newPath_.c_str(), iniPath_.c_str()) == 0;
     if (!ok) {
         std::remove(newPath_.c_str());

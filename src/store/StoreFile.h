@@ -18,9 +18,9 @@ public:
     // Bytes appended here are written out as the buffer fills.
     std::string& Buffer() { return buffer_; }
     void FlushIfFull();
-    // Writes the rest, moves the current file to bakPath (unless that is
-    // empty) and puts the new file in its place. False (and nothing
-    // changed) when any step fails.
+    // Writes the rest, moves the current file to bakPath and puts the new
+    // file in its place; with an empty bakPath the new file simply replaces
+    // the current one. False (and nothing changed) when any step fails.
     bool Commit(const std::string& bakPath);
 
 private:

@@ -19,6 +19,60 @@ namespace fs = std::filesystem;
 
 const std::string kProgram = KARVELO_BINARY_DIR "/src/apps/karvelo/karvelo";
 
+// The environment of the program: the given program folder, and the user's
+// folders below the test's own.
+std::map<std::string, std::string> ProgramEnvironment(const test::TempDir& home,
+                                                      const std::string& folder) {
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    return {{"KARVELO_HOME", folder},
+            {"HOME", home.path().string()},
+            {"XDG_CACHE_HOME", (home / "cache").string()},
+            {"XDG_CONFIG_HOME", (home / "config").string()},
+            {"XDG_RUNTIME_DIR", (home / "run").string()},
+            {"QT_QPA_PLATFORM", "offscreen"}};
+}
+
+// Whether a second start ends within 10 s, answered by the first.
+bool SecondStartAnswered(const std::map<std::string, std::string>& env) {
+    test::PeerProcess second({kProgram}, env);
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!second.Running())
+            return true;
+    }
+    return false;
+}
+
+// Whether the program listens for later starts (its socket is there).
+bool ListensForLaterStarts(const test::TempDir& home) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(home / "run", ec))
+        if (entry.is_socket(ec))
+            return true;
+    return false;
+}
+
+// A new user's first start: an empty program folder, no settings and no
+// lists. The program comes up, keeps running and answers a second start.
+TEST(KarveloEndToEnd, FirstStartOnAnEmptyProgramFolder) {
+    test::TempDir home;
+    fs::create_directories(home / "program");
+    const auto env = ProgramEnvironment(home, (home / "program").string() + "/");
+    test::PeerProcess program({kProgram}, env, (home / "karvelo.log").string());
+    bool listening = false;
+    for (int i = 0; i < 100 && !listening; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        listening = ListensForLaterStarts(home);
+    }
+    ASSERT_TRUE(listening) << test::ReadFileBytes(home / "karvelo.log");
+    // Past the splash window's time, start-up is over.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(program.Running()) << test::ReadFileBytes(home / "karvelo.log");
+    EXPECT_TRUE(SecondStartAnswered(env));
+    EXPECT_TRUE(program.Running()) << test::ReadFileBytes(home / "karvelo.log");
+}
+
 TEST(KarveloEndToEnd, TasksMarkedToRunAtStartDownloadAndMoveToFinished) {
     test::TempDir home;
     test::TempDir served;
@@ -54,12 +108,7 @@ TEST(KarveloEndToEnd, TasksMarkedToRunAtStartDownloadAndMoveToFinished) {
     }
     ASSERT_TRUE(store.SaveTaskList(TaskStore::kRunning, rows, true));
 
-    fs::create_directories(home / "run");
-    const std::map<std::string, std::string> env = {{"KARVELO_HOME", folder},
-                                                    {"HOME", home.path().string()},
-                                                    {"XDG_CACHE_HOME", (home / "cache").string()},
-                                                    {"XDG_RUNTIME_DIR", (home / "run").string()},
-                                                    {"QT_QPA_PLATFORM", "offscreen"}};
+    const auto env = ProgramEnvironment(home, folder);
     test::PeerProcess program({kProgram}, env, (home / "karvelo.log").string());
 
     // The downloads wait for the start-up delay, then run side by side.
@@ -82,13 +131,7 @@ TEST(KarveloEndToEnd, TasksMarkedToRunAtStartDownloadAndMoveToFinished) {
 
     // Still responsive: a second start is answered by the first and ends.
     EXPECT_TRUE(program.Running());
-    test::PeerProcess second({kProgram}, env);
-    bool ended = false;
-    for (int i = 0; i < 100 && !ended; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ended = !second.Running();
-    }
-    EXPECT_TRUE(ended) << "the second start was answered";
+    EXPECT_TRUE(SecondStartAnswered(env));
     EXPECT_TRUE(program.Running());
 }
 

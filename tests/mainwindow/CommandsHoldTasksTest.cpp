@@ -61,6 +61,10 @@ protected:
 TEST_F(CommandsHoldTasks, StopTickCaptureAndDeleteCompleteWhileAStoppedWorkerEnds) {
     OpenWith({"a.bin", "b.bin"});
     RunAll();
+    // Both workers wait for the silent server's answer to their check.
+    ASSERT_TRUE(WaitFor([&] {
+        return Task(0).Status().starts_with("Checking") && Task(1).Status().starts_with("Checking");
+    }));
     MonitorClipboardFor("*.bin");
     bool eventLoopTurned = false;
     QTimer::singleShot(0, [&] { eventLoopTurned = true; });

@@ -3,9 +3,13 @@
 #include "core/RepeatTime.h"
 #include "mainwindow/WindowFixture.h"
 #include "model/DateTime.h"
+#include "support/ScopedTimeZone.h"
 
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 
 namespace karvelo::test {
 namespace {
@@ -36,6 +40,23 @@ protected:
         window->TimerOneMinTimer();
     }
     bool Started(int row) { return Task(row).State() != TStanURL::stReady; }
+    // A download that ends at once: nothing listens at its address.
+    std::unique_ptr<TOptions> Refused(const std::string& name) const {
+        auto task = Download(name);
+        task->SetWebAddress("http://127.0.0.1:1/" + name);
+        task->SetRetryConnect(0);
+        task->SetDelayConnect(0);
+        task->SetRetryDownl(0);
+        return task;
+    }
+    // Dispatch passes until the workers have ended and been collected.
+    bool RunsEnd() {
+        return WaitFor([&] {
+            window->ChkThreadsExecute();
+            return !window->TasksActive();
+        });
+    }
+    QTimer& Timer(const char* name) const { return *window->findChild<QTimer*>(name); }
 };
 
 TEST(QuietHours, WindowsWithAndWithoutMidnight) {
@@ -174,6 +195,127 @@ TEST_F(Scheduler, MaximumWorkTimeStopsEveryTask) {
     EXPECT_EQ(window->ThreadCount(), 1) << "a minute is not more than the maximum";
     window->Timer30sTimer();
     EXPECT_EQ(window->ThreadCount(), 0);
+}
+
+// The clocks change: a scheduled time they skip starts in the minute before
+// the first moment after the gap, and one they repeat starts once.
+TEST_F(Scheduler, ScheduledTimesAcrossDaylightSavingChanges) {
+    const struct {
+        const char* zone;
+        int springDay, autumnMonth, autumnDay, repeatedHour;
+    } zones[] = {{"Europe/Berlin", 31, 10, 27, 2}, {"America/New_York", 10, 11, 3, 1}};
+    for (const auto& z : zones) {
+        SCOPED_TRACE(z.zone);
+        const ScopedTimeZone inZone(z.zone);
+        const int year = 2030;
+        const auto spring = [&](int h, int m, int s = 0) {
+            return WallClock(year, 3, z.springDay, h, m, s);
+        };
+        const auto autumn = [&](int h, int m, int s = 0) {
+            return WallClock(year, z.autumnMonth, z.autumnDay, h, m, s);
+        };
+        const int r = z.repeatedHour;
+        auto skipped = ScheduledAt("a-skipped.bin", spring(2, 30));
+        auto repeated = ScheduledAt("b-repeated.bin", autumn(r, 30));
+        WriteRunning({skipped.get(), repeated.get()});
+        Open();
+
+        TickAt(spring(1, 58, 30));
+        EXPECT_FALSE(Started(0)) << "02:30 does not come: due at 03:00";
+        TickAt(spring(1, 59, 30));
+        EXPECT_TRUE(Started(0)) << "in the minute before 03:00";
+
+        TickAt(autumn(r, 29, 30));
+        ASSERT_TRUE(Started(1)) << "the first time the clock shows it";
+        window->Dispatcher().StopTask(Task(1));
+        // Ten-minute steps through the rest of the hour, then through it
+        // again after the clocks went back.
+        for (const int minute : {39, 49, 59})
+            TickAt(autumn(r, minute, 30));
+        for (const int minute : {9, 19, 29}) {
+            TickAt(autumn(r, minute, 30));
+            EXPECT_FALSE(Started(1)) << "the repeated hour, minute " << minute;
+        }
+        window.reset();
+    }
+}
+
+// Work that ends by itself gets its finish check every time, also work the
+// scheduler started after an earlier end.
+TEST_F(Scheduler, WorkThatEndsByItselfIsCheckedEveryTime) {
+    auto first = Refused("a.bin");
+    auto later = Refused("b.bin");
+    WriteRunning({first.get(), later.get()});
+    Open();
+    QSignalSpy done(window.get(), &TLogoAppForm::allWorkDone);
+    window->ListRunning().SelectRow(0);
+    window->DownlPlayExecute();
+    ASSERT_TRUE(RunsEnd());
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_FALSE(window->UserStopped()) << "only a Stop keeps the finish actions away";
+
+    Task(1).SetStart(TStart::startAt);
+    Task(1).SetStartTime(day + 10 * kHour);
+    TickAt(day + 10 * kHour - 0.5 * kMinute);
+    ASSERT_TRUE(Started(1));
+    ASSERT_TRUE(RunsEnd());
+    EXPECT_EQ(done.count(), 2);
+}
+
+// When work ends by itself the work-time timers stop, so the maximum work
+// time never fires later on tasks that wait for their quiet hours to end.
+TEST_F(Scheduler, WorkThatEndsByItselfStopsTheWorkTimeTimers) {
+    SaveSettings([](TOptions& s) {
+        s.SetUseMaxWorkTime(true);
+        s.SetMaxWorkTime(2.0 / 86400); // two seconds
+    });
+    auto quiet = Download("a-quiet.bin");
+    quiet->SetUseNotBetween(true);
+    quiet->SetNot1Between(9 * kHour);
+    quiet->SetNotBetween2(11 * kHour);
+    auto refused = Refused("b-refused.bin");
+    WriteRunning({quiet.get(), refused.get()});
+    Open();
+    window->SetClock([this] { return day + 10 * kHour; });
+    window->ListRunning().selectAll();
+    window->DownlPlayExecute();
+    ASSERT_EQ(Task(0).State(), TStanURL::stWaiting) << "held back by its quiet hours";
+    ASSERT_TRUE(Timer("WorkTimeTimer").isActive());
+    ASSERT_TRUE(RunsEnd());
+
+    EXPECT_FALSE(Timer("WorkTimeTimer").isActive());
+    EXPECT_FALSE(Timer("Timer30s").isActive());
+    QTest::qWait(2500); // past the maximum work time
+    EXPECT_EQ(Task(0).State(), TStanURL::stWaiting) << "still waiting for its hours to end";
+}
+
+// The maximum work time shows from the start; times too long for a timer
+// take the largest interval instead of overflowing.
+TEST_F(Scheduler, StartUpShowsTheMaximumWorkTimeAndCapsLongTimes) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    const struct {
+        double maxWorkTime, startDelay;
+        const char* label;
+        int workTimeInterval, delayInterval;
+    } cases[] = {
+        {1.5 * kHour, 60.0 / 86400, "--:-- / 1:30", 5400000, 60000},
+        {30.0, 30.0, "--:-- / 720:00", kLargest, kLargest},
+        {60.0, 1.0 / 86400, "--:-- / 1440:00", kLargest, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SaveSettings([&](TOptions& s) {
+            s.SetUseMaxWorkTime(true);
+            s.SetMaxWorkTime(c.maxWorkTime);
+            s.SetUseAutoStartDelay(true);
+            s.SetAutostartDelay(c.startDelay);
+        });
+        Open();
+        EXPECT_EQ(window->WorkTimeText(), c.label);
+        EXPECT_EQ(Timer("WorkTimeTimer").interval(), c.workTimeInterval);
+        EXPECT_EQ(window->AutostartDelayTimer().interval(), c.delayInterval);
+        window.reset();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
+#include "model/ProgramPaths.h"
 #include "store/FirstRunSettings.h"
 #include "store/TaskStore.h"
 #include "support/PeerProcess.h"
@@ -37,6 +38,7 @@ protected:
     }
     ~WindowFixture() override {
         window.reset();
+        SetProgramFolder(""); // the window set it to this test's folder
         ::close(silentPeer);
     }
 

@@ -5,12 +5,17 @@
 #include "mainwindow/TaskInfoText.h"
 #include "mainwindow/TaskRow.h"
 #include "model/DateTime.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -156,9 +161,13 @@ TEST_F(WindowPanel, AddToRunningCopiesFinishedTasksThatAreNotDuplicates) {
         asked.push_back(path);
         return ExistingFileChoice::Resume;
     });
+    // A task queued meanwhile gets its worker from the pass that follows.
+    window->Dispatcher().StartTask(Task(0));
+    ASSERT_EQ(window->QueueCount(), 1);
     Pages()->setCurrentIndex(1);
     window->ListFinished().selectAll();
     window->GeneralMoveToRunExecute();
+    EXPECT_EQ(window->ThreadCount(), 1) << "a dispatch pass ran";
 
     ASSERT_EQ(window->ListRunning().RowCount(), 2);
     const TOptions& added = Task(1);
@@ -283,12 +292,186 @@ TEST_F(WindowPanel, StoppingTheLastTaskStopsTheWorkTimeTick) {
     auto task = Download("w.zip");
     WriteRunning({task.get()});
     Open();
+    window->GlobalSettings().SetUseMaxWorkTime(true);
+    window->GlobalSettings().SetMaxWorkTime(1.0 / 24);
     window->DownlPlayExecute();
     auto* tick = window->findChild<QTimer*>("Timer30s");
+    auto* maximum = window->findChild<QTimer*>("WorkTimeTimer");
     EXPECT_TRUE(tick->isActive());
+    EXPECT_TRUE(maximum->isActive());
     window->DownlPauseExecute();
     EXPECT_FALSE(window->TasksActive());
     EXPECT_FALSE(tick->isActive());
+    EXPECT_FALSE(maximum->isActive());
+}
+
+// Dates show the time the wall clock showed, also on the days the clocks
+// change, in two zones.
+TEST(TaskInfoText, DatesShowTheirWallClockTimeAcrossDaylightSavingChanges) {
+    const struct {
+        const char* zone;
+        TDateTime when;
+        const char* time;
+    } cases[] = {
+        {"Europe/Berlin", WallClock(2030, 3, 31, 1, 30), "01:30:00"},
+        {"Europe/Berlin", WallClock(2030, 3, 31, 3, 30), "03:30:00"},
+        {"Europe/Berlin", WallClock(2030, 10, 27, 1, 30), "01:30:00"},
+        {"Europe/Berlin", WallClock(2030, 10, 27, 2, 30), "02:30:00"},
+        {"America/New_York", WallClock(2030, 3, 10, 1, 30), "01:30:00"},
+        {"America/New_York", WallClock(2030, 11, 3, 0, 30), "00:30:00"},
+        {"America/New_York", WallClock(2030, 11, 3, 1, 30), "01:30:00"},
+    };
+    for (const auto& c : cases) {
+        const ScopedTimeZone inZone(c.zone);
+        const std::string text = InfoDateText(c.when);
+        EXPECT_TRUE(text.ends_with(std::string(" ") + c.time)) << c.zone << ": " << text;
+    }
+}
+
+TEST_F(WindowPanel, TrayMenuOffersToShowKarvelo) {
+    Open();
+    auto* show = Action("TrayShowWindow");
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->text(), "Show Karvelo");
+}
+
+// Starting a task and Disable/Enable show their result in the open panel.
+TEST_F(WindowPanel, StartAndDisableRefreshTheOpenPanel) {
+    auto task = Download("p.zip");
+    WriteRunning({task.get()});
+    Open();
+    const TDateTime now = std::floor(karvelo::Now()) - 3 + 0.5;
+    window->SetClock([now] { return now; });
+    Action("RunBtnInfo")->trigger();
+    window->ListRunning().SelectRow(0);
+    EXPECT_EQ(Label("RunLabelLastStart"), "Last start: never");
+
+    window->Dispatcher().StartTask(Task(0));
+    EXPECT_EQ(Label("RunLabelLastStart").toStdString(), "Last start: " + InfoDateText(now));
+    window->Dispatcher().StopTask(Task(0));
+
+    Action("DownlDisable")->trigger();
+    EXPECT_EQ(Label("RunLabelNextStart").toStdString(), "Next start: disabled");
+    Action("DownlDisable")->trigger();
+    EXPECT_EQ(Label("RunLabelNextStart").toStdString(), "Next start: not scheduled");
+}
+
+// The settings' look is applied at start: progress colours, grid lines and
+// the lists' font when it is installed; a font that is not is replaced by
+// the one in use.
+TEST_F(WindowPanel, StartUpAppliesTheLookOfTheSettings) {
+    // An installed family other than the one in use.
+    QString other;
+    for (const QString& family : QFontDatabase::families())
+        if (family != QApplication::font().family() && other.isEmpty())
+            other = family;
+    ASSERT_FALSE(other.isEmpty());
+    const struct {
+        std::string fontName;
+        int fontSize;
+        bool installed;
+    } fonts[] = {{other.toStdString(), 13, true}, {"No Such Font Anywhere", 0, false}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.fontName);
+        TOptions settings;
+        ApplyFirstRunSettings(settings);
+        settings.SetShowGrid(true);
+        settings.SetProgresStartColor(0x332211); // red in the low byte
+        settings.SetProgresEndColor(0x665544);
+        settings.SetFontName(f.fontName);
+        settings.SetFontSize(f.fontSize);
+        TaskStore(home.path().string() + "/", prompter).SaveSettings(settings, {});
+        Open();
+        EXPECT_TRUE(window->ListRunning().ShowsGrid());
+        EXPECT_TRUE(window->ListFinished().ShowsGrid());
+        const QString bar = window->findChild<QProgressBar*>("RunProgressBar")->styleSheet();
+        EXPECT_TRUE(bar.contains("#112233") && bar.contains("#445566")) << bar.toStdString();
+        const QFont font = Pages()->font();
+        const TOptions& applied = window->GlobalSettings();
+        if (f.installed) {
+            EXPECT_EQ(font.family().toStdString(), f.fontName);
+            EXPECT_EQ(font.pointSize(), 13);
+        } else {
+            EXPECT_EQ(applied.FontName(), font.family().toStdString());
+            EXPECT_EQ(applied.FontSize(), 10) << "a size below 5 becomes 10";
+        }
+        window.reset();
+    }
+}
+
+// A question asked while starting up (a damaged file, overdue tasks) is
+// not hidden behind the splash window, which stays on top of the others.
+TEST_F(WindowPanel, StartUpQuestionsAreNotHiddenByTheSplash) {
+    TOptions settings;
+    ApplyFirstRunSettings(settings);
+    settings.SetStartPrevious(TStartPrevious::spAsk);
+    TaskStore(home.path().string() + "/", prompter).SaveSettings(settings, {});
+    auto overdue = Download("late.zip");
+    overdue->SetStart(TStart::startAt);
+    overdue->SetStartTime(45000);
+    WriteRunning({overdue.get()});
+    home.Write("finished.ini", "damaged");
+
+    struct SplashWatch : ScriptedPrompter {
+        QPointer<TSplashForm> splash;
+        std::vector<bool> splashShown;
+        MsgButton Message(const MessageRequest& request) override {
+            splashShown.push_back(splash && splash->isVisible());
+            return ScriptedPrompter::Message(request);
+        }
+    } watch;
+    watch.splash = new TSplashForm;
+    watch.splash->show();
+    window = std::make_unique<TLogoAppForm>(home.path().string() + "/", watch,
+                                            std::vector<std::string>{}, watch.splash.data());
+    ASSERT_EQ(watch.messages.size(), 2u);
+    EXPECT_EQ(watch.messages[0].title, "Damaged file");
+    EXPECT_EQ(watch.messages[1].title, "Scheduled tasks");
+    EXPECT_EQ(watch.splashShown, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(watch.splash->isVisible()) << "back once the question is answered";
+    window.reset();
+    delete watch.splash.data();
+}
+
+// Paths inside the program folder are kept short, so the folder can move;
+// a short path read from a file is inside the program folder.
+TEST_F(WindowPanel, PathsInsideTheProgramFolderAreKeptShort) {
+    auto task = Download("short.zip");
+    task->SetSaveToFile("\\short.zip"); // the short form, as the file holds it
+    WriteRunning({task.get()});
+    Open();
+    EXPECT_EQ(Task(0).SaveToFile(), (home / "short.zip").string());
+
+    Task(0).SetSaveToFile((home / "sub/moved.zip").string());
+    window->SessionEnd();
+    EXPECT_NE(ReadFileBytes(home / "running.ini").find("\\sub/moved.zip"), std::string::npos);
+}
+
+// Painting a row only reads its task: the changes the row's rules make
+// (a download whose file has gone counts from 0; its address is stored in
+// full) happen when the row is drawn, so what is saved does not depend on
+// what was on screen.
+TEST_F(WindowPanel, WhatIsSavedDoesNotDependOnWhatWasPainted) {
+    auto task = Download("gone.zip");
+    WriteRunning({task.get()});
+    Open();
+    const std::string doubled = "http://127.0.0.1//a//gone.zip";
+    Task(0).SetCurrentSize(5000);
+    Task(0).SetWebAddress(doubled);
+    window->ShowAtStart();
+    window->grab(); // paints every row
+    EXPECT_EQ(window->ListRunning().topLevelItem(0)->text(1), "0%") << "the file has gone";
+    window->SessionEnd();
+    const TaskList stored =
+        TaskStore(home.path().string() + "/", prompter).LoadTaskList(TaskStore::kRunning);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->CurrentSize(), 5000);
+    EXPECT_EQ(stored[0]->WebAddress(), doubled);
+
+    window->DrawTaskRow(window->ListRunning(), 0);
+    EXPECT_EQ(Task(0).CurrentSize(), 0);
+    EXPECT_EQ(Task(0).WebAddress(), "http://127.0.0.1/a/gone.zip");
+    EXPECT_EQ(window->ListRunning().topLevelItem(0)->text(1), "0%");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "model/Options.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace karvelo {
 namespace {
@@ -143,6 +144,40 @@ TEST(ComponentStream, DefaultsAbsentFromStreamKeepTheTargetsValues) {
     EXPECT_EQ(target.Not1Between(), 0.25);
     EXPECT_EQ(target.TextFiles(), TStringList{"Ytxt"});
     EXPECT_EQ(target.AltAdresses().Count(), 1);
+}
+
+// Dates that are no dates would reach timers and time conversions: they
+// are read as not set, while every real date reads back as written.
+TEST(ComponentStream, DatesThatAreNoDatesAreReadAsNotSet) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double written, read;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {inf, 0},
+        {-inf, 0},
+        {1e300, 0},
+        {2958466.0, 0}, // the first moment after 9999-12-31
+        {-693594.0, 0}, // a day before 0001-01-01
+        {2958465.5, 2958465.5},
+        {-693593.0, -693593.0},
+        {45000.75, 45000.75},
+        {-12.5, -12.5}, // before 1899-12-30 is a date too
+    };
+    for (const auto& c : cases) {
+        TOptions source;
+        source.SetStartTime(c.written);
+        source.SetAutostartDelay(c.written);
+        source.AltAdresses().Add().SetLastCheck(c.written);
+        const std::string bytes = Streamed(source);
+        StreamReader reader(bytes);
+        TOptions back;
+        ReadRecord(reader, back);
+        EXPECT_EQ(back.StartTime(), c.read) << c.written;
+        EXPECT_EQ(back.AutostartDelay(), c.read) << c.written;
+        ASSERT_EQ(back.AltAdresses().Count(), 1);
+        EXPECT_EQ(back.AltAdresses().Items(0).LastCheck(), c.read) << c.written;
+    }
 }
 
 TEST(ComponentStream, TwoRecordsFollowEachOther) {

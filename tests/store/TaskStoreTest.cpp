@@ -106,6 +106,22 @@ TEST_F(TaskStoreTest, BackupRotation) {
         << "with no list file the save renamed nothing and left the backup";
 }
 
+// A task file has no backup: a new one takes the old one's place.
+TEST_F(TaskStoreTest, ATaskFileIsReplacedByTheNextOne) {
+    const std::string file = Path("saved.kvt");
+    for (const char* url : {"http://a.example/first", "http://a.example/second"}) {
+        TaskList list;
+        list.push_back(Task(url));
+        ASSERT_TRUE(WriteTaskFile(file, Rows(list))) << url;
+        EXPECT_EQ(Urls(ReadTaskFile(file)), std::vector<std::string>{url});
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"saved.kvt"}) << "nothing left beside it";
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(TaskStoreTest, RunningAndWaitingTasksAreStoredAsReady) {
     TaskList list;
     list.push_back(Task("http://a.example/run", TStanURL::stRunning));
