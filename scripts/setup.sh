@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   # test peers and references
   nginx-light python3 python3-pyftpdlib vsftpd dante-server tinyproxy
+  libmemcached11 libmemcachedutil2 libpcre2-posix3 libhiredis0.14
   curl wget aria2 hyperfine zip unzip imagemagick xauth xvfb time
   openssl ca-certificates
   # the zones of the daylight-saving tests
@@ -30,4 +31,21 @@ if ((${#missing[@]})); then
   [ "$(id -u)" = 0 ] || SUDO=sudo
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# proftpd for the FTP interop tests. Its package conflicts with vsftpd's, so
+# it is unpacked beside it, never installed; the tests start it from there.
+proftpd_root=/opt/karvelo-peers/proftpd
+if [ ! -x "$proftpd_root/usr/sbin/proftpd" ]; then
+  SUDO=""
+  [ "$(id -u)" = 0 ] || SUDO=sudo
+  download=$(mktemp -d)
+  chmod 777 "$download"
+  (cd "$download" && apt-get download proftpd-core) || {
+    $SUDO apt-get update
+    (cd "$download" && apt-get download proftpd-core)
+  }
+  $SUDO mkdir -p "$proftpd_root"
+  $SUDO dpkg -x "$download"/proftpd-core_*.deb "$proftpd_root"
+  rm -rf "$download"
 fi

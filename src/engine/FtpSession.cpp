@@ -5,7 +5,6 @@
 #include "engine/ProcessWide.h"
 #include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
-#include "platform/ProgramFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +25,8 @@ std::string AnonymousPassword() {
 constexpr const char* kAnonymousUser = "anonymous";
 // Sent while checking: a server that takes it can restart transfers.
 constexpr const char* kRestartProbe = "rest 1";
+// How the SOCKS connector words a refused login.
+constexpr const char* kSocksLoginRefused = "refused the user or password";
 
 FtpConnectionType ConnectionTypeOf(TFtpConnectionType type) {
     switch (type) {
@@ -42,6 +43,14 @@ FtpConnectionType ConnectionTypeOf(TFtpConnectionType type) {
     }
 }
 
+// The host to connect to: an IPv6 literal without its brackets.
+std::string ConnectHost(const std::string& url) {
+    const std::string host = SplitUrl(url).host;
+    return host.size() > 2 && host.front() == '[' && host.back() == ']'
+               ? host.substr(1, host.size() - 2)
+               : host;
+}
+
 // The name an upload takes instead of an existing file's: a space and a
 // number from 0 to 9999 before the last dot, or in front of a name without one.
 std::string RenamedUploadName(const std::string& name) {
@@ -54,6 +63,25 @@ std::string RenamedUploadName(const std::string& name) {
 
 } // namespace
 
+// A failure names its trouble by the client's last reply or its own words:
+// a refused login (530, or an account wanted), a SOCKS server refusing its
+// login, another error reply, or no connection at all.
+Outcome TWebThread::FtpSession::Ended(bool ok) const {
+    Outcome outcome = OutcomeOf(Protocol::Ftp, status_, ok, w_.terminated_, client_.StatusText());
+    if (ok || w_.terminated_ || outcome.error.empty())
+        return outcome;
+    const int code = client_.StatusCode();
+    if (outcome.error.find(kSocksLoginRefused) != std::string::npos)
+        outcome.trouble = Trouble::ProxyLogin;
+    else if (code == 530 || code == 332)
+        outcome.trouble = Trouble::Login;
+    else if (code >= 400)
+        outcome.trouble = Trouble::Answer;
+    else if (code == 0)
+        outcome.trouble = Trouble::Connection;
+    return outcome;
+}
+
 TWebThread::FtpSession::FtpSession(TWebThread& worker)
     : w_(worker),
       staging_([this](const char* data, size_t size) { return w_.staging_.Write(data, size); }) {}
@@ -64,7 +92,7 @@ TWebThread::FtpSession::FtpSession(TWebThread& worker)
 void TWebThread::FtpSession::Configure() {
     const TOptions& task = *w_.workCopy_;
     const TServerItem& item = *w_.currentItem_;
-    client_.SetHost(SplitUrl(item.Server()).host);
+    client_.SetHost(ConnectHost(item.Server()));
     if (task.UseFTPProxy()) {
         client_.SetConnectionType(ConnectionTypeOf(task.FTPProxyType()));
         if (task.FTPProxyType() == TFtpConnectionType::ftpProxy) {
@@ -91,7 +119,8 @@ void TWebThread::FtpSession::Configure() {
 
 // A failed SIZE leaves the size unknown (-1): a size of 0 would pass an
 // unreachable file for an empty one. The only command sent raw is the
-// restart probe: 202 or 500 to 504 say the server cannot restart.
+// restart probe: 202 ("not implemented, superfluous") or 500 to 504 say the
+// server cannot restart; another refusal leaves the item as it was.
 void TWebThread::FtpSession::OnDone(FtpRequest request, bool error) {
     if (recording_) {
         status_ = client_.StatusCode();
@@ -99,10 +128,10 @@ void TWebThread::FtpSession::OnDone(FtpRequest request, bool error) {
         if (request == FtpRequest::Size) {
             w_.currentItem_->SetSize(error ? -1 : client_.SizeResult());
         } else if (request == FtpRequest::Raw) {
-            if (!error)
-                w_.currentItem_->SetResuming(true);
-            else if (status_ == 202 || (status_ >= 500 && status_ <= 504))
+            if (status_ == 202 || (status_ >= 500 && status_ <= 504))
                 w_.currentItem_->SetResuming(false);
+            else if (!error)
+                w_.currentItem_->SetResuming(true);
         }
     }
     w_.requestDone_ = true;
@@ -167,18 +196,33 @@ bool TWebThread::FtpSession::Login() {
     return !w_.terminated_ && client_.Connected();
 }
 
+// A URL names its folders from the login folder on, so a file in a user's
+// home folder is reached without knowing where that lies. A name that no
+// command may carry fails the request as the server's refusal would.
+bool TWebThread::FtpSession::ChangeFolder() {
+    const auto place = FtpPathOf(w_.currentItem_->Server());
+    if (!place) {
+        status_ = 501;
+        failed_ = true;
+        return false;
+    }
+    file_ = place->file;
+    for (const std::string& folder : place->folders) {
+        client_.Cwd(folder);
+        Wait();
+        if (w_.terminated_ || failed_)
+            return false;
+    }
+    return true;
+}
+
 // Logs in and changes to the item's folder for a transfer, with the data
 // callback in place; false when the attempt cannot go on.
 bool TWebThread::FtpSession::EnterFolder() {
     if (w_.terminated_ || !Login())
         return false;
     w_.WaitOnline();
-    if (w_.terminated_)
-        return false;
-    file_ = UrlFileName(w_.currentItem_->Server());
-    client_.Cwd(UrlFolder(w_.currentItem_->Server()));
-    Wait();
-    if (w_.terminated_)
+    if (w_.terminated_ || !ChangeFolder())
         return false;
     client_.SetOnProgress([this](int64_t count, bool& abort) {
         if (w_.OnData(count))
@@ -204,7 +248,7 @@ Outcome TWebThread::FtpSession::Check() {
     const std::string url = item.Server();
     const int savedTimeout = w_.timeoutSecs_;
     w_.timeoutSecs_ = w_.workCopy_->TimeoutResume();
-    w_.ReportStatus("Checking " + url, false);
+    w_.ReportStatus("Checking " + ShownUrl(url, item.Port()), false);
     Configure();
     w_.ClaimHostWaiting(url);
     bool ok = false;
@@ -218,18 +262,20 @@ Outcome TWebThread::FtpSession::Check() {
         w_.WaitOnline();
     }
     if (!w_.terminated_ && client_.Connected()) {
-        client_.Raw(kRestartProbe);
-        const bool probed = done();
+        // Servers refuse restarts in text mode, the mode a session begins in.
+        client_.TypeI();
+        bool probed = done();
+        if (probed) {
+            client_.Raw(kRestartProbe);
+            probed = done();
+        }
         w_.WaitOnline();
-        if (probed && !w_.terminated_) {
-            client_.Cwd(UrlFolder(url));
-            if (done()) {
-                SetTransferType();
-                if (!w_.terminated_) {
-                    client_.Size(UrlFileName(url));
-                    if (done())
-                        ok = !IsPermanentStatus(Protocol::Ftp, status_) && !failed_;
-                }
+        if (probed && !w_.terminated_ && ChangeFolder()) {
+            SetTransferType();
+            if (!w_.terminated_) {
+                client_.Size(file_);
+                if (done())
+                    ok = !IsPermanentStatus(Protocol::Ftp, status_) && !failed_;
             }
         }
     } else if (!w_.terminated_ && status_ != 332 && status_ != 500) {
@@ -249,7 +295,7 @@ Outcome TWebThread::FtpSession::Check() {
         item.SetLastCheck(Now());
         w_.altDataChanged_ = true;
     }
-    return OutcomeOf(Protocol::Ftp, status_, ok, w_.terminated_, client_.StatusText());
+    return Ended(ok);
 }
 
 // The transfer of a download attempt after login: type, size, the size
@@ -257,7 +303,9 @@ Outcome TWebThread::FtpSession::Check() {
 void TWebThread::FtpSession::Fetch() {
     if (!EnterFolder())
         return;
-    w_.ReportStatus(w_.attemptPrefix_ + "Downloading " + w_.currentItem_->Server(), false);
+    w_.ReportStatus(w_.attemptPrefix_ + "Downloading " +
+                        ShownUrl(w_.currentItem_->Server(), w_.currentItem_->Port()),
+                    false);
     SetTransferType();
     if (w_.terminated_)
         return;
@@ -271,13 +319,13 @@ void TWebThread::FtpSession::Fetch() {
         return;
     }
     w_.VerifySize();
-    if (w_.terminated_)
+    if (w_.terminated_ || !w_.currentItem_)
         return;
     // A file restarted from the beginning (or shortened meanwhile) cannot
     // be resumed where it was: the bytes would land behind a hole.
     if (w_.resumeFrom_ > 0 && w_.LocalFileSize() < w_.resumeFrom_) {
         w_.resumeFrom_ = 0;
-        w_.staging_.Place({.base = 0, .restart = false, .allowance = -1});
+        w_.staging_.Place({.base = 0, .skip = 0, .allowance = -1});
         if (!w_.workCopy_->UseTruncate())
             w_.targetSize_ = w_.workCopy_->Size();
     }
@@ -295,8 +343,8 @@ void TWebThread::FtpSession::Fetch() {
 Outcome TWebThread::FtpSession::Download() {
     w_.reported_ = false;
     w_.PrepareDownloadAttempt();
-    if (w_.terminated_ || !w_.staging_.Create(StagingFolder(), w_.resumeFrom_))
-        return OutcomeOf(Protocol::Ftp, status_, false, w_.terminated_);
+    if (w_.terminated_ || !w_.StartStaging())
+        return Ended(false);
     Configure();
     w_.WaitOnline();
     if (!w_.terminated_)
@@ -304,11 +352,10 @@ Outcome TWebThread::FtpSession::Download() {
     if (!w_.reported_)
         w_.ReportStatus("Disconnected", false);
     client_.Abort();
-    w_.FlushStaging(true);
+    w_.FlushStaging();
     w_.Sync([&] { w_.ShowProgress(); });
     w_.staging_.Drop();
-    return OutcomeOf(Protocol::Ftp, status_, !failed_ && !w_.timedOut_, w_.terminated_,
-                     client_.StatusText());
+    return Ended(!failed_ && !w_.timedOut_);
 }
 
 // The upload takes another name: the task's address follows it, and the
@@ -321,7 +368,7 @@ void TWebThread::FtpSession::RenameTarget() {
         BuildUrl(parts.scheme, item.User(), item.Password(), parts.host,
                  item.Port() == -1 ? std::string() : std::to_string(item.Port()),
                  UrlFolder(item.Server()) + name);
-    file_ = name;
+    file_ = UrlDecode(name);
     item.SetServer(url);
     w_.workCopy_->SetWebAddress(url);
     w_.workCopy_->SetForceOverwrite(false);
@@ -355,9 +402,10 @@ bool TWebThread::FtpSession::Send() {
     }
     if (w_.terminated_)
         return false;
+    const std::string shown = ShownUrl(w_.currentItem_->Server(), w_.currentItem_->Port());
     w_.ReportStatus(w_.attemptPrefix_ + "Uploading " +
                         std::filesystem::path(task.SaveToFile()).filename().string() + " to " +
-                        w_.currentItem_->Server(),
+                        shown,
                     false);
     SetTransferType();
     client_.Size(file_);
@@ -371,14 +419,15 @@ bool TWebThread::FtpSession::Send() {
         w_.reported_ = true;
         return false;
     }
-    w_.ReportStatus(
-        w_.attemptPrefix_ + "Uploading " + task.SaveToFile() + " to " + task.WebAddress(), false);
+    w_.ReportStatus(w_.attemptPrefix_ + "Uploading " + task.SaveToFile() + " to " + shown, false);
     failed_ = true; // until the server's reply says otherwise
     const std::string local = task.SaveToFile();
     w_.RunWatchdog(
         [this, &local] {
             const int64_t from = w_.resumeFrom_;
-            return from == 0 ? client_.Stor(local, file_) : client_.RestAppe(local, file_, from);
+            // The remote file was just found this long: APPE adds at its end.
+            // REST before APPE is refused by many servers.
+            return from == 0 ? client_.Stor(local, file_) : client_.Appe(local, file_, from);
         },
         true);
     const bool stored = w_.requestDone_ && !w_.timedOut_ && !failed_;
@@ -401,7 +450,7 @@ Outcome TWebThread::FtpSession::Upload() {
     const TOptions& task = *w_.workCopy_;
     if (stored && w_.targetSize_ >= 0 && task.CurrentSize() >= w_.targetSize_)
         w_.complete_ = true;
-    return OutcomeOf(Protocol::Ftp, status_, stored, w_.terminated_, client_.StatusText());
+    return Ended(stored);
 }
 
 } // namespace karvelo

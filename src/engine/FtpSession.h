@@ -10,8 +10,9 @@
 namespace karvelo {
 
 // A check (login, restart probe, folder, type, size), one download attempt
-// (REST and RETR into the staging file) or one upload attempt (REST and
-// APPE, or STOR after deleting or renaming the remote file) over FTP. The
+// (REST and RETR into the staging file) or one upload attempt (APPE from the
+// remote file's size, or STOR after deleting or renaming the remote file)
+// over FTP. The
 // worker's own loops drive the client; only the worker's thread touches it.
 class TWebThread::FtpSession final : public ProtocolSession {
 public:
@@ -32,11 +33,15 @@ public:
     int64_t SpeedInterval(int64_t elapsedMs) const override { return elapsedMs + 1; }
 
 private:
+    Outcome Ended(bool ok) const;
     void Configure();
     void OnDone(FtpRequest request, bool error);
     // Waits for the end of the running request, within the no-data time-out.
     void Wait();
     bool Login();
+    // Enters the folders of the item's URL one after another; false when
+    // one is refused (the status says why) or the run was stopped.
+    bool ChangeFolder();
     bool EnterFolder();
     void SetTransferType();
     void RenameTarget();
@@ -46,7 +51,7 @@ private:
     TWebThread& w_;
     FtpClient client_;
     SinkStream staging_;
-    std::string file_;      // the remote name of the transfer
+    std::string file_;      // the remote name of the transfer, decoded
     int status_ = -1;       // reply code of the last request that ended
     bool failed_ = false;   // the last request ended with an error
     bool recording_ = true; // request-done events set the two above

@@ -2,18 +2,22 @@
 // download attempt with resume and truncation ranges.
 #include "engine/HttpSession.h"
 
+#include "engine/ProcessWide.h"
+#include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
-#include "platform/ProgramFolder.h"
 
 #include <thread>
 
 namespace karvelo {
 
+// The login is the item's: for the task's own URL it is the task's, and a
+// mirror or search hit never receives the task's password.
 void TWebThread::HttpSession::Configure() {
     const TOptions& task = *w_.workCopy_;
     client_.SetUserAgent(task.Identify());
-    client_.SetUser(task.TCPUser());
-    client_.SetPassword(task.TCPPassword());
+    client_.SetTrust(CurrentHttpTrust());
+    client_.SetUser(w_.currentItem_->User());
+    client_.SetPassword(w_.currentItem_->Password());
     if (task.UseHTTPProxy()) {
         client_.SetProxy(task.HTTPProxy());
         client_.SetProxyPassword(task.HTTPProxyPassword());
@@ -44,8 +48,28 @@ void TWebThread::HttpSession::WaitIdle() {
     }
 }
 
+// A failed request names its trouble, even where a check counts it as no
+// verdict: the certificate, the connection, or the answer's status and
+// reason (a GET that a check aborted keeps its status).
 Outcome TWebThread::HttpSession::Ended(bool ok) const {
-    return OutcomeOf(Protocol::Http, status_, ok, w_.terminated_, client_.ErrorText());
+    Outcome outcome = OutcomeOf(Protocol::Http, status_, ok, w_.terminated_, client_.ErrorText());
+    if (w_.terminated_)
+        return outcome;
+    const HttpFailure failure = client_.Failure();
+    if (failure == HttpFailure::Certificate) {
+        outcome.trouble = Trouble::Certificate;
+    } else if (failure == HttpFailure::Network || failure == HttpFailure::Url) {
+        outcome.trouble = Trouble::Connection;
+    } else if (status_ >= 400 &&
+               (failure == HttpFailure::None || failure == HttpFailure::Aborted)) {
+        outcome.trouble = status_ == 401   ? Trouble::Login
+                          : status_ == 407 ? Trouble::ProxyLogin
+                                           : Trouble::Answer;
+        outcome.error = std::to_string(status_);
+        if (failure == HttpFailure::None && !client_.ReasonPhrase().empty())
+            outcome.error += " " + client_.ReasonPhrase();
+    }
+    return outcome;
 }
 
 // Size and resume ability come from a successful answer only: the length
@@ -68,14 +92,18 @@ void TWebThread::HttpSession::OnRedirect(const std::string& location) {
         w_.currentItem_->SetServer(location);
 }
 
-// A HEAD that gets no answer within the no-data time-out is aborted and
-// ends without headers.
-void TWebThread::HttpSession::HeaderRequest() {
+// A request that gets no answer within the no-data time-out is aborted and
+// ends without headers. A GET is aborted once its headers are in, and keeps
+// the status they brought.
+void TWebThread::HttpSession::HeaderRequest(bool get) {
     w_.timedOut_ = false;
     headersDone_ = false;
     w_.requestDone_ = false;
     client_.SetReferer(w_.currentItem_->Referer());
-    client_.Head();
+    if (get)
+        client_.Get();
+    else
+        client_.Head();
     w_.ArmNoDataDeadline();
     while (!headersDone_ && !w_.requestDone_ && !w_.terminated_) {
         client_.Pump(20);
@@ -84,6 +112,12 @@ void TWebThread::HttpSession::HeaderRequest() {
             w_.timedOut_ = true;
             return;
         }
+    }
+    if (get && headersDone_) {
+        const int status = client_.StatusCode();
+        Abort();
+        status_ = status;
+        return;
     }
     WaitIdle(); // the answer's status arrives with the end of the request
 }
@@ -94,7 +128,7 @@ Outcome TWebThread::HttpSession::Check() {
     TServerItem& item = *w_.currentItem_;
     const int savedTimeout = w_.timeoutSecs_;
     w_.timeoutSecs_ = w_.workCopy_->TimeoutResume();
-    w_.ReportStatus("Checking " + item.Server(), false);
+    w_.ReportStatus("Checking " + ShownUrl(item.Server(), item.Port()), false);
     Configure();
     w_.WaitOnline();
     if (w_.terminated_) {
@@ -105,10 +139,14 @@ Outcome TWebThread::HttpSession::Check() {
     client_.SetUrl(item.ServerUrl());
     w_.redirectLocation_.clear();
     client_.SetOnLocationChange([this](const std::string& location) { OnRedirect(location); });
-    HeaderRequest();
+    // Servers that do not know HEAD (405, 501) are asked with a GET.
+    HeaderRequest(false);
+    const bool get = (status_ == 405 || status_ == 501) && !w_.terminated_;
+    if (get)
+        HeaderRequest(true);
     if (!w_.redirectLocation_.empty() && !w_.terminated_) {
         Abort();
-        HeaderRequest();
+        HeaderRequest(get);
     }
     const bool ok = !IsPermanentStatus(Protocol::Http, status_);
     w_.timeoutSecs_ = savedTimeout;
@@ -119,10 +157,21 @@ Outcome TWebThread::HttpSession::Check() {
     return Ended(ok);
 }
 
-// Decides at the end of the answer's headers where its body goes.
+// Decides at the end of the answer's headers where its body goes. A
+// partial answer that gives the file another length than the task knows
+// belongs to a changed file: none of it is kept and the request ends.
 void TWebThread::HttpSession::OnDownloadHeaders() {
-    const BodyPlacement placement = PlaceBody(client_.StatusCode(), w_.resumeFrom_,
-                                              client_.ContentLength(), client_.ContentRange());
+    const auto range = client_.ContentRange();
+    const int64_t known = w_.workCopy_->Size();
+    if (client_.StatusCode() == 206 && range && range->total && known >= 0 &&
+        *range->total != known) {
+        changedSize_ = *range->total;
+        w_.staging_.Place({.base = w_.resumeFrom_, .skip = 0, .allowance = 0});
+        client_.Abort();
+        return;
+    }
+    const BodyPlacement placement =
+        PlaceBody(client_.StatusCode(), w_.resumeFrom_, client_.ContentLength(), range);
     w_.staging_.Place(placement);
     w_.resumeFrom_ = placement.base;
 }
@@ -131,7 +180,7 @@ void TWebThread::HttpSession::OnDownloadHeaders() {
 // flushed into the target.
 Outcome TWebThread::HttpSession::Download() {
     w_.PrepareDownloadAttempt();
-    if (w_.terminated_ || !w_.staging_.Create(StagingFolder(), w_.resumeFrom_))
+    if (w_.terminated_ || !w_.StartStaging())
         return Ended(false);
     const TServerItem& item = *w_.currentItem_;
     Configure();
@@ -152,12 +201,22 @@ Outcome TWebThread::HttpSession::Download() {
     client_.SetOnHeaderEnd([this] { OnDownloadHeaders(); });
     client_.SetUrl(item.ServerUrl());
     client_.SetReferer(item.Referer());
-    w_.ReportStatus(w_.attemptPrefix_ + "Downloading " + item.Server(), false);
+    w_.ReportStatus(w_.attemptPrefix_ + "Downloading " + ShownUrl(item.Server(), item.Port()),
+                    false);
     w_.RunWatchdog([this] { return client_.Get(); }, false);
-    w_.FlushStaging(true);
+    w_.FlushStaging();
     w_.Sync([&] { w_.ShowProgress(); });
     Abort();
     w_.staging_.Drop();
+    if (changedSize_) {
+        // As a changed size found by a check: the next attempt starts over.
+        w_.currentItem_->SetSize(*changedSize_);
+        w_.VerifySize();
+        if (!w_.workCopy_->UseTruncate())
+            w_.targetSize_ = *changedSize_;
+        w_.altDataChanged_ = true;
+        w_.MergeAlternates();
+    }
     const bool ok = client_.Failure() == HttpFailure::None && !w_.timedOut_ &&
                     (status_ == 200 || status_ == 206);
     return Ended(ok);

@@ -5,6 +5,7 @@
 #include "net/HttpClient.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace karvelo {
 
@@ -34,13 +35,17 @@ private:
     void OnHeaders();
     void OnRedirect(const std::string& location);
     void OnDownloadHeaders();
-    void HeaderRequest();
+    // Asks for the headers: with HEAD, or with a GET that ends at them.
+    void HeaderRequest(bool get);
     Outcome Ended(bool ok) const;
 
     TWebThread& w_;
     HttpClient client_;
     int status_ = -1; // of the last request that ended
     bool headersDone_ = false;
+    // The length a partial answer gave the file when it differs from the
+    // task's: the file changed on the server.
+    std::optional<int64_t> changedSize_;
 };
 
 } // namespace karvelo

@@ -6,6 +6,16 @@ namespace karvelo {
 
 enum class Protocol { Http, Ftp };
 
+// What stood in the way of a failed request, as a user acts on it.
+enum class Trouble {
+    None,
+    Answer,      // the server answered with an error
+    Login,       // the server refused the login
+    ProxyLogin,  // the proxy or SOCKS server refused the login
+    Certificate, // the HTTPS server's certificate was not accepted
+    Connection,  // no connection, or it broke, or no answer came
+};
+
 // How a check or a transfer ended, as the client reported it to the engine.
 struct Outcome {
     enum class Kind {
@@ -18,6 +28,7 @@ struct Outcome {
     Protocol protocol = Protocol::Http;
     int status = -1;   // HTTP status or FTP reply code; -1 when none came
     std::string error; // the client's own words about a failure
+    Trouble trouble = Trouble::None;
 
     bool Permanent() const { return kind == Kind::Permanent; }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/HttpClient.h"
+
 #include <atomic>
 
 namespace karvelo {
@@ -18,5 +20,9 @@ struct ProcessWide {
 };
 
 ProcessWide& Globals();
+
+// The certificates HTTPS servers are trusted by, for every worker.
+void SetHttpTrust(const HttpTrust& trust);
+HttpTrust CurrentHttpTrust();
 
 } // namespace karvelo

@@ -12,31 +12,33 @@ namespace karvelo {
 
 // Where the body of one response goes in the target file.
 struct BodyPlacement {
-    int64_t base = 0;       // the target offset of the body's first byte
-    bool restart = false;   // the target is emptied first: the body is the whole file
-    int64_t allowance = -1; // body bytes the file may take: -1 all of them, 0 none
+    int64_t base = 0;       // the target offset of the first byte kept
+    int64_t skip = 0;       // body bytes dropped first: the target holds them already
+    int64_t allowance = -1; // body bytes the file may take after those: -1 all, 0 none
     bool operator==(const BodyPlacement&) const = default;
 };
 
 // Decides where the body of a response goes, for a request that asked for
 // the file from askedFrom on. Only bytes of the file reach the target, each
 // at its own offset: a partial answer at the asked offset is placed there;
-// a whole-file answer restarts the file when a range was asked for; an
-// error answer, or a partial one at another offset, writes nothing. A body
-// is cut at the length its Content-Range or Content-Length announces.
+// a whole-file answer to a ranged request is kept from the asked offset on
+// (its first bytes are those the target holds, so the target never
+// shrinks); an error answer, or a partial one at another offset, writes
+// nothing. A body is cut at the length its Content-Range or Content-Length
+// announces.
 BodyPlacement PlaceBody(int status, int64_t askedFrom, std::optional<int64_t> contentLength,
                         std::optional<HttpByteRange> contentRange);
 
-// The temporary file that one download attempt stages its bytes in, and
-// their copy into the target file: during the transfer (the worker flushes
-// every 180 s) and at its end. Only the owning worker uses it.
+// The bytes of one download attempt on their way into the target file:
+// gathered in memory and written at their own offsets in pieces of 1 MiB,
+// so that a process killed at any moment has every byte but the last piece
+// in the target, and no copy of the file lies elsewhere. Only the owning
+// worker uses it.
 class StagingFile {
 public:
     enum class Flush {
-        Copied,       // the new bytes are in the target
-        Moved,        // the staging file became the target
-        CannotCreate, // the target cannot be opened for writing
-        WriteError,   // staging or copying failed
+        Written,    // every byte taken is in the target
+        WriteError, // writing into the target failed
     };
 
     StagingFile() = default;
@@ -44,10 +46,10 @@ public:
     StagingFile(const StagingFile&) = delete;
     StagingFile& operator=(const StagingFile&) = delete;
 
-    // A new empty file in the folder, its bytes bound for the target from
-    // base on; false when it cannot be made.
-    bool Create(const std::filesystem::path& folder, int64_t base);
-    // Closes the file and deletes it (unless it became the target).
+    // Opens the target (made with the user's umask when new) for bytes from
+    // base on; false when it cannot be opened for writing.
+    bool Create(const std::string& target, int64_t base);
+    // Closes the target; bytes not flushed are dropped.
     void Drop();
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -55,27 +57,26 @@ public:
     void Place(const BodyPlacement& placement) { placement_ = placement; }
     // Takes body bytes within the allowance; false when they cannot be kept.
     bool Write(const char* data, size_t size);
-    // Bytes taken: written out or still buffered.
+    // Bytes taken: written out or still gathered.
     int64_t Size() const { return size_; }
-    bool HasNewBytes() const { return size_ != flushed_; }
-    // The file's name while it exists.
-    const std::string& Path() const { return path_; }
+    bool HasNewBytes() const { return !buffer_.empty() || failed_; }
 
-    // Copies the bytes taken since the last flush into the target at their
-    // own offsets. The last flush of a transfer that brought the whole file
-    // from its first byte moves the staging file into place instead.
-    Flush FlushInto(const std::string& target, bool last);
+    // Writes the bytes gathered so far into the target.
+    Flush FlushOut();
 
 private:
     bool WriteOutBuffer();
-    bool MoveInto(const std::string& target);
 
-    std::string path_;
     int fd_ = -1;
     BodyPlacement placement_;
     int64_t size_ = 0;
-    int64_t flushed_ = 0;
+    int64_t written_ = 0; // bytes of the body already in the target
+    bool failed_ = false;
     std::string buffer_;
 };
+
+// Removes what earlier versions left in the staging folder: the "kvg..."
+// files of attempts that were killed before they could delete them.
+void RemoveLeftStagingFiles(const std::filesystem::path& folder);
 
 } // namespace karvelo

@@ -1,6 +1,8 @@
 // Every status line that follows from how a check or a run ended.
 #include "engine/StatusLines.h"
 
+#include <utility>
+
 namespace karvelo {
 
 namespace {
@@ -24,7 +26,30 @@ const char* CheckFailurePrefix(const Outcome& outcome, CheckFor use) {
     }
 }
 
+// The beginning of each trouble's cause line.
+constexpr std::pair<Trouble, const char*> kCausePrefixes[] = {
+    {Trouble::Answer, "The server answered "},
+    {Trouble::Login, "The server refused the login: "},
+    {Trouble::ProxyLogin, "The proxy refused the login: "},
+    {Trouble::Certificate, "The server's certificate was not accepted: "},
+    {Trouble::Connection, "No connection to the server: "},
+};
+
 } // namespace
+
+std::optional<StatusLine> CauseLine(const Outcome& outcome) {
+    for (const auto& [trouble, prefix] : kCausePrefixes)
+        if (trouble == outcome.trouble)
+            return StatusLine{prefix + outcome.error, true};
+    return std::nullopt;
+}
+
+Trouble TroubleOf(const std::string& line) {
+    for (const auto& [trouble, prefix] : kCausePrefixes)
+        if (line.starts_with(prefix))
+            return trouble;
+    return Trouble::None;
+}
 
 std::optional<StatusLine> CheckFailureLine(const Outcome& outcome, CheckFor use,
                                            const std::string& url, bool online) {

@@ -23,6 +23,13 @@ enum class CheckFor { Upload, Download };
 std::optional<StatusLine> CheckFailureLine(const Outcome& outcome, CheckFor use,
                                            const std::string& url, bool online);
 
+// The line that names what stood in the way of a failed request in plain
+// words (the server's status and reason, the FTP reply, the certificate's
+// verification error); none when the outcome names no trouble.
+std::optional<StatusLine> CauseLine(const Outcome& outcome);
+// The trouble that a status line names, when it is a cause line.
+Trouble TroubleOf(const std::string& line);
+
 // The closing line of a run that gave no final line of its own: done (none
 // for a search task), stopped, or failed.
 std::optional<StatusLine> RunEndLine(Outcome::Kind end, bool searchTask);

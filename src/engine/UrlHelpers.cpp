@@ -74,6 +74,36 @@ std::string UrlFolder(const std::string& url) {
     return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
 }
 
+std::optional<FtpPath> FtpPathOf(const std::string& url) {
+    FtpPath place;
+    const std::string path = SplitUrl(url).path;
+    size_t start = path.starts_with('/') ? 1 : 0;
+    for (;;) {
+        const size_t end = path.find('/', start);
+        const std::string segment =
+            UrlDecode(path.substr(start, end == std::string::npos ? end : end - start));
+        if (segment.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            return std::nullopt;
+        if (end == std::string::npos) {
+            place.file = segment;
+            return place;
+        }
+        if (!segment.empty())
+            place.folders.push_back(segment);
+        start = end + 1;
+    }
+}
+
+std::string ShownUrl(const std::string& url, int port) {
+    const UrlParts parts = SplitUrl(url);
+    if (port == -1)
+        port = PortNumber(parts.port);
+    const int standard = parts.scheme == "ftp" ? 21 : parts.scheme == "https" ? 443 : 80;
+    return BuildUrl(parts.scheme, "", "", parts.host,
+                    port == -1 || port == standard ? std::string() : std::to_string(port),
+                    parts.path);
+}
+
 std::string UrlHost(const std::string& url) {
     return SplitUrl(url).host;
 }

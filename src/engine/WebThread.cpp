@@ -221,6 +221,8 @@ Outcome TWebThread::RunSession(Outcome (ProtocolSession::*step)()) {
         outer = std::exchange(session_, session.get());
     }
     const Outcome outcome = (session.get()->*step)();
+    if (outcome.trouble != Trouble::None)
+        lastTrouble_ = outcome;
     std::lock_guard lock(clientMutex_);
     session_ = outer;
     return outcome;
@@ -235,7 +237,7 @@ Outcome TWebThread::Check() {
 // One download attempt of the current item.
 Outcome TWebThread::Transfer() {
     const Outcome outcome = RunSession(&ProtocolSession::Download);
-    SettleDownloadAttempt();
+    SettleDownloadAttempt(outcome);
     return Settled(outcome);
 }
 
@@ -267,6 +269,7 @@ void TWebThread::VerifySize() {
                     return;
             }
         }
+        ReportCause();
         ReportStatus(task.AltAdresses().Count() > 1
                          ? "This file was not found on the original location. Try to download "
                            "it from an alternate URL"

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -85,6 +86,8 @@ private:
     void ApplyRedirectRule();
     bool RetryPause(int attempt, const char* what);
     void ReportCheckFailure(const Outcome& outcome, CheckFor use);
+    // Names the cause of the run's failure, just before its closing line.
+    void ReportCause();
 
     // Shared steps.
     void ReportStatus(const std::string& text, bool error);
@@ -115,10 +118,13 @@ private:
     Outcome Settled(Outcome outcome) const;
     // The download steps both protocols share: before and after the transfer.
     void PrepareDownloadAttempt();
-    void SettleDownloadAttempt();
+    void SettleDownloadAttempt(const Outcome& outcome);
 
     // Transfer machinery.
-    void FlushStaging(bool last = false);
+    // Opens the target for the attempt's bytes; false (reported) when it
+    // cannot be written.
+    bool StartStaging();
+    void FlushStaging();
     void CheckDisk();
     void RunWatchdog(const std::function<bool()>& startRequest, bool upload);
     void ArmNoDataDeadline();
@@ -136,8 +142,10 @@ private:
     void PingAlternates();
     void CheckAlternates();
     void StoreItem(const TServerItem& item);
-    void DisableAlternate(int j);
-    bool TryAlternate(int j);
+    void DisableAlternate(int j, const std::string& listedUrl);
+    // Checks alternate j when its size is not the task's; its URL (after a
+    // redirect met by the check) when it can serve the file.
+    std::optional<std::string> TryAlternate(int j);
     enum class Choice { Chosen, None, EndRun };
     Choice ChooseForAttempt();
     Choice ChooseStartAddress();
@@ -165,7 +173,8 @@ private:
     std::string redirectLocation_;
     std::string statusText_;
     bool statusError_ = false;
-    Outcome lastCheck_; // of the last check, as later steps judge it
+    Outcome lastCheck_;   // of the last check, as later steps judge it
+    Outcome lastTrouble_; // of the run's last request that named a trouble
     bool requestDone_ = false;
     bool timedOut_ = false;
     bool complete_ = false;

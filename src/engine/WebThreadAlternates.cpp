@@ -70,7 +70,17 @@ void TWebThread::PingAlternates() {
     MergeAlternates();
 }
 
+// The check may run inside a transfer (VerifySize), whose item is the
+// current one again afterwards: the task's own item is set aside meanwhile,
+// and an alternate is found anew by its URL, since the merges rebuild the
+// list.
 void TWebThread::CheckAlternates() {
+    std::unique_ptr<TServerItem> callersOwn;
+    std::string callersUrl;
+    if (currentItem_ && currentItem_ == ownItem_.get())
+        callersOwn = std::move(ownItem_);
+    else if (currentItem_)
+        callersUrl = currentItem_->ServerUrl();
     TServerCollection& alts = workCopy_->AltAdresses();
     for (int j = alts.Count() - 1; j >= 0; --j) {
         if (j >= alts.Count() || !alts.Items(j).Enabled())
@@ -103,6 +113,14 @@ void TWebThread::CheckAlternates() {
     }
     currentItem_ = nullptr;
     MergeAlternates();
+    if (callersOwn) {
+        ownItem_ = std::move(callersOwn);
+        currentItem_ = ownItem_.get();
+    } else {
+        for (int j = 0; j < alts.Count() && !callersUrl.empty() && !currentItem_; ++j)
+            if (alts.Items(j).ServerUrl() == callersUrl)
+                currentItem_ = &alts.Items(j);
+    }
 }
 
 void TWebThread::StoreItem(const TServerItem& item) {
@@ -136,15 +154,17 @@ void TWebThread::StoreItem(const TServerItem& item) {
     }
 }
 
-void TWebThread::DisableAlternate(int j) {
-    TServerItem& entry = workCopy_->AltAdresses().Items(j);
-    entry.SetEnabled(false);
-    workCopy_->AltDisabled().Add().SetServer(entry.ServerUrl());
+// The entry is disabled under the URL it is listed with, which a redirect
+// met by its check may have changed since.
+void TWebThread::DisableAlternate(int j, const std::string& listedUrl) {
+    workCopy_->AltAdresses().Items(j).SetEnabled(false);
+    workCopy_->AltDisabled().Add().SetServer(listedUrl);
     MergeAlternates();
 }
 
-bool TWebThread::TryAlternate(int j) {
+std::optional<std::string> TWebThread::TryAlternate(int j) {
     const int64_t taskSize = workCopy_->Size();
+    const std::string listedUrl = workCopy_->AltAdresses().Items(j).ServerUrl();
     bool checked = false;
     if (workCopy_->AltAdresses().Items(j).Size() != taskSize) {
         currentItem_ = &workCopy_->AltAdresses().Items(j);
@@ -154,15 +174,15 @@ bool TWebThread::TryAlternate(int j) {
     }
     WaitOnline();
     if (terminated_)
-        return false;
+        return std::nullopt;
     if (checked && lastCheck_.Permanent() && Globals().Online) {
-        DisableAlternate(j);
-        return false;
+        DisableAlternate(j, listedUrl);
+        return std::nullopt;
     }
     if (workCopy_->AltAdresses().Items(j).Size() == taskSize)
-        return true;
-    DisableAlternate(j);
-    return false;
+        return workCopy_->AltAdresses().Items(j).ServerUrl();
+    DisableAlternate(j, listedUrl);
+    return std::nullopt;
 }
 
 TWebThread::Choice TWebThread::ChooseStartAddress() {
@@ -189,6 +209,7 @@ TWebThread::Choice TWebThread::ChooseStartAddress() {
             MergeAlternates();
             if (!terminated_ && (gaveUp || lastCheck_.Permanent() || !Globals().Online ||
                                  currentItem_->Size() == -1)) {
+                ReportCause();
                 ReportCheckFailure(lastCheck_, CheckFor::Download);
                 currentItem_->SetSize(-1);
                 reported_ = true;
@@ -226,12 +247,12 @@ TWebThread::Choice TWebThread::ChooseForAttempt() {
             }
             if (terminated_)
                 return Choice::EndRun;
-            const std::string url = entry.ServerUrl();
-            if (TryAlternate(j)) {
+            // The URL after the check, which follows a redirect.
+            if (const auto url = TryAlternate(j)) {
                 // The list may have been rebuilt by a merge: find the entry again.
                 TServerItem* chosen = nullptr;
                 for (int k = 0; k < workCopy_->AltAdresses().Count() && !chosen; ++k)
-                    if (workCopy_->AltAdresses().Items(k).ServerUrl() == url)
+                    if (workCopy_->AltAdresses().Items(k).ServerUrl() == *url)
                         chosen = &workCopy_->AltAdresses().Items(k);
                 const bool usable = pass == 2 || localSize <= 0 || (chosen && chosen->Resuming());
                 if (chosen && usable) {

@@ -37,13 +37,19 @@ bool TWebThread::ConnectRetry(const std::function<void()>& onSuccess,
     return failures > workCopy_->RetryConnect();
 }
 
+void TWebThread::ReportCause() {
+    if (const auto line = CauseLine(lastTrouble_); line && !terminated_)
+        ReportStatus(line->text, line->error);
+}
+
 // The failure report of a check of the current item, by its outcome; a
 // run that was stopped meanwhile has no download check to report.
 void TWebThread::ReportCheckFailure(const Outcome& outcome, CheckFor use) {
     Outcome seen = outcome;
     if (terminated_)
         seen.kind = Outcome::Kind::Stopped;
-    if (const auto line = CheckFailureLine(seen, use, currentItem_->Server(), Globals().Online))
+    if (const auto line = CheckFailureLine(
+            seen, use, ShownUrl(currentItem_->Server(), currentItem_->Port()), Globals().Online))
         ReportStatus(line->text, line->error);
 }
 
@@ -78,6 +84,7 @@ void TWebThread::ApplyRedirectRule() {
 bool TWebThread::RetryPause(int attempt, const char* what) {
     const int retries = workCopy_->RetryDownl();
     if (attempt + 1 > retries) {
+        ReportCause();
         ReportStatus(std::to_string(retries) + " times tried to " + what +
                          (std::string(what) == "upload"
                               ? " this file. Increase retry count or try later."
@@ -97,6 +104,7 @@ bool TWebThread::RetryPause(int attempt, const char* what) {
 
 void TWebThread::UploadRun() {
     lastCheck_ = {};
+    lastTrouble_ = {};
     TOptions& task = *workCopy_;
     ForgetCurrentItem();
     task.SetSize(task.Size()); // stores the local file's size
@@ -120,6 +128,7 @@ void TWebThread::UploadRun() {
                 MergeAlternates();
             });
         if (gaveUp) {
+            ReportCause();
             ReportCheckFailure(lastCheck_, CheckFor::Upload);
             reported_ = true;
             ForgetCurrentItem();
@@ -181,6 +190,7 @@ int TWebThread::SearchAlternates() {
 
 void TWebThread::DownloadRun() {
     TOptions& task = *workCopy_;
+    lastTrouble_ = {};
     if (task.OnlySearch()) {
         SearchAlternates();
         if (task.Size() != -1) {
@@ -221,9 +231,15 @@ void TWebThread::DownloadRun() {
         static thread_local std::mt19937 random{std::random_device{}()};
         currentItem_->SetSize(4000 + std::uniform_int_distribution<int>(0, 19999)(random));
     }
-    const bool goOn =
-        !task.StartAddress().empty() || terminated_ ||
-        (!gaveUp && !lastCheck_.Permanent() && Globals().Online && currentItem_->Size() != -1);
+    // A server that answered the check without a length (a chunked body)
+    // has the file all the same: it is fetched to its end, without resume.
+    const bool unknownLength = !gaveUp && lastCheck_.kind == Outcome::Kind::Done &&
+                               lastCheck_.status >= 200 && lastCheck_.status < 300 &&
+                               Globals().Online && currentItem_->Size() == -1 &&
+                               task.StartAddress().empty() && !IsFtp(task.WebAddress());
+    const bool goOn = !task.StartAddress().empty() || terminated_ ||
+                      (!gaveUp && !lastCheck_.Permanent() && Globals().Online &&
+                       (currentItem_->Size() != -1 || unknownLength));
     if (!goOn) {
         ReportCheckFailure(lastCheck_, CheckFor::Download);
         if (Globals().Online && !terminated_) {
@@ -243,7 +259,7 @@ void TWebThread::DownloadRun() {
         return;
     }
     StoreItem(*currentItem_);
-    if (task.StartAddress().empty())
+    if (task.StartAddress().empty() && !unknownLength)
         VerifySize();
     MergeAlternates();
     WaitOnline();
@@ -266,7 +282,7 @@ void TWebThread::DownloadRun() {
         return;
     MergeAlternates();
 
-    if (task.WebAddress().find('?') != std::string::npos) {
+    if (task.WebAddress().find('?') != std::string::npos || unknownLength) {
         DynamicDownload();
         return;
     }
@@ -288,6 +304,7 @@ void TWebThread::DownloadRun() {
             return;
         workCopy_->SetStartAddress("");
         if (choice == Choice::None || !currentItem_) {
+            ReportCause();
             ReportStatus("Error downloading file. Try to search for alternate URLs.", true);
             Terminate();
             reported_ = true;
@@ -325,7 +342,8 @@ bool TWebThread::DownloadAttempt(int attempt) {
     return true;
 }
 
-// A dynamic URL is never taken from the alternates.
+// A dynamic URL, or a body of unknown length, is never taken from the
+// alternates and never resumed.
 void TWebThread::DynamicDownload() {
     LoadGlobals();
     RefreshWorkCopy();

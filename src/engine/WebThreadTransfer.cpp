@@ -12,6 +12,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <unistd.h>
 
 namespace karvelo {
@@ -19,6 +20,8 @@ namespace karvelo {
 namespace {
 
 constexpr std::chrono::milliseconds kFlushInterval{180000};
+// The progress of a body of unknown length is shown every this many bytes.
+constexpr int64_t kUnknownLengthStep = 1 << 20;
 
 void CreateFolderOf(const std::string& file) {
     std::error_code ec;
@@ -39,7 +42,7 @@ void TWebThread::OpenTargetLock() {
     if (target.empty())
         return;
     CreateFolderOf(target);
-    targetLock_ = open(target.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    targetLock_ = open(target.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
 }
 
 void TWebThread::CloseTargetLock() {
@@ -70,6 +73,9 @@ void TWebThread::PrepareDownloadAttempt() {
         resumeFrom_ = 0;
     }
     OpenTargetLock();
+    // Staging files of earlier versions that were killed are not wanted.
+    static std::once_flag cleaned;
+    std::call_once(cleaned, [] { RemoveLeftStagingFiles(StagingFolder()); });
     timeoutSecs_ = currentItem_->Resuming() ? task.TimeoutResume() : task.TimeoutNoResume();
     speedMarkBytes_ = 0;
     transferred_ = 0;
@@ -77,51 +83,51 @@ void TWebThread::PrepareDownloadAttempt() {
 }
 
 // The attempt reached its goal when the file is whole (a dynamic URL has no
-// known end and counts as whole once fetched).
-void TWebThread::SettleDownloadAttempt() {
-    if ((targetSize_ >= 0 && LocalFileSize() >= targetSize_) ||
-        workCopy_->WebAddress().find('?') != std::string::npos)
+// known end and counts as whole once fetched). A body of unknown length is
+// whole when it arrived to its end, and its length is then the file's size.
+void TWebThread::SettleDownloadAttempt(const Outcome& outcome) {
+    const int64_t local = LocalFileSize();
+    if ((targetSize_ >= 0 && local >= targetSize_) ||
+        workCopy_->WebAddress().find('?') != std::string::npos) {
         complete_ = true;
+    } else if (targetSize_ < 0 && outcome.kind == Outcome::Kind::Done) {
+        complete_ = true;
+        workCopy_->SetSize(local);
+    }
 }
 
-void TWebThread::FlushStaging(bool last) {
+// The attempt's bytes go straight into the target; a target that cannot be
+// opened for writing ends the run.
+bool TWebThread::StartStaging() {
+    const std::string target = workCopy_->SaveToFile();
+    CreateFolderOf(target);
+    if (staging_.Create(target, resumeFrom_))
+        return true;
+    ReportStatus("I can't create " + target, true);
+    reported_ = true;
+    Terminate();
+    return false;
+}
+
+void TWebThread::FlushStaging() {
     if (searchMode_ || !staging_.IsOpen())
         return;
     Sync([&] { CheckDisk(); });
     WaitOnline();
     if (diskFull_ || !staging_.HasNewBytes())
         return;
-    CloseTargetLock();
     const std::string target = workCopy_->SaveToFile();
-    CreateFolderOf(target);
-    switch (staging_.FlushInto(target, last)) {
-    case StagingFile::Flush::Moved:
-        break;
-    case StagingFile::Flush::Copied: {
-        // Nearly full: the running transfer stops where it is.
-        const int64_t free = FreeSpaceOf(staging_.Path());
-        if (free >= 0 && free < int64_t{globalCopy_->MinDiskSpace()} * 1048576 + 5000000 &&
-            staging_.Size() > 10000000 && session_)
-            session_->Abort();
-        break;
-    }
-    case StagingFile::Flush::CannotCreate:
-        ReportStatus("I can't create " + target, true);
-        reported_ = true;
-        Terminate();
-        break;
-    case StagingFile::Flush::WriteError:
+    if (staging_.FlushOut() == StagingFile::Flush::WriteError) {
         ReportStatus("Error writing to " + target, true);
         reported_ = true;
         Terminate();
-        break;
+        return;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec)) {
-        targetLock_ = open(target.c_str(), O_RDONLY | O_CLOEXEC);
-        if (targetLock_ >= 0)
-            Sync([&] { CheckDisk(); });
-    }
+    // Nearly full: the running transfer stops where it is.
+    const int64_t free = FreeSpaceOf(target);
+    if (free >= 0 && free < int64_t{globalCopy_->MinDiskSpace()} * 1048576 + 5000000 &&
+        staging_.Size() > 10000000 && session_)
+        session_->Abort();
 }
 
 void TWebThread::CheckDisk() {
@@ -260,11 +266,12 @@ void TWebThread::ShowProgress() {
         return;
     }
     totalDone_ = resumeFrom_ + BytesThisTransfer();
-    if (targetSize_ <= 0)
-        return;
-    const int percent = static_cast<int>(totalDone_ * 100 / targetSize_);
+    // Of a body of unknown length only the bytes so far are known.
+    const int percent = targetSize_ > 0 ? static_cast<int>(totalDone_ * 100 / targetSize_) : 0;
     nextProgress_ =
-        std::llround((percent + 1) / 100.0 * static_cast<double>(targetSize_)) - resumeFrom_;
+        targetSize_ > 0
+            ? std::llround((percent + 1) / 100.0 * static_cast<double>(targetSize_)) - resumeFrom_
+            : BytesThisTransfer() + kUnknownLengthStep;
     work.SetCurrentSize(totalDone_);
     if (taskRecord_) {
         taskRecord_->SetSpeed(work.Speed());

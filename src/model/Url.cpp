@@ -57,17 +57,14 @@ UrlParts ParseUrl(const std::string& url) {
     if (pathStart != std::string::npos)
         parts.path = rest.substr(pathStart);
 
-    const auto colon = authority.rfind(':');
     const auto at = authority.rfind('@');
-    if (colon != std::string::npos && (at == std::string::npos || colon > at)) {
-        parts.port = authority.substr(colon + 1);
-        const size_t hostStart = at == std::string::npos ? 0 : at + 1;
-        parts.host = authority.substr(hostStart, colon - hostStart);
-    } else if (at != std::string::npos) {
-        parts.host = authority.substr(at + 1);
-    } else {
-        parts.host = authority;
-    }
+    const std::string hostPort = at == std::string::npos ? authority : authority.substr(at + 1);
+    // An IPv6 literal keeps its brackets, and its colons separate no port.
+    const auto close = hostPort.starts_with('[') ? hostPort.find(']') : std::string::npos;
+    const auto colon = close != std::string::npos ? hostPort.find(':', close) : hostPort.rfind(':');
+    parts.host = hostPort.substr(0, colon);
+    if (colon != std::string::npos)
+        parts.port = hostPort.substr(colon + 1);
 
     if (at != std::string::npos) {
         const std::string userInfo = authority.substr(0, at);

@@ -19,10 +19,14 @@ std::optional<int> PortFromEpsvReply(const std::string& text) {
     const char delimiter = text[open + 1];
     if (text.compare(open + 1, 3, std::string(3, delimiter)) != 0)
         return std::nullopt;
+    // A port has at most five digits; a longer run is no port.
     long port = 0;
     size_t at = open + 4;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+        if (at - (open + 4) == 5)
+            return std::nullopt;
         port = port * 10 + (text[at] - '0');
+    }
     if (at == open + 4 || at >= text.size() || text[at] != delimiter || !ValidPort(port))
         return std::nullopt;
     return static_cast<int>(port);

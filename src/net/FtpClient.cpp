@@ -177,6 +177,11 @@ bool FtpClient::RestAppe(const std::string& localFile, const std::string& file, 
                          {.file = file, .localFile = localFile, .resumeAt = resumeAt});
 }
 
+bool FtpClient::Appe(const std::string& localFile, const std::string& file, int64_t fromByte) {
+    return BeginTransfer(FtpRequest::Appe,
+                         {.file = file, .localFile = localFile, .resumeAt = fromByte});
+}
+
 bool FtpClient::BeginTransfer(FtpRequest request, TransferSpec spec) {
     if (!Begin(request))
         return false;
@@ -225,7 +230,7 @@ std::string FtpClient::PrepareTransfer() {
         uploadFd_ = ::open(transfer_.localFile.c_str(), O_RDONLY | O_CLOEXEC);
         if (uploadFd_ < 0)
             return "I can't open " + transfer_.localFile + ": " + ErrnoText(errno);
-        uploadOffset_ = restartAt_;
+        uploadOffset_ = request_ == FtpRequest::Appe ? transfer_.resumeAt : restartAt_;
     }
     if (buffer_.empty())
         buffer_.resize(kTransferBufferBytes);

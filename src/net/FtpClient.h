@@ -29,6 +29,7 @@ enum class FtpRequest {
     RestRetr, // the same from a resume position, after REST
     Stor,     // a local file to a remote file
     RestAppe, // a local file from a resume position, appended after REST
+    Appe,     // a local file from a position on, appended at the remote file's end
     Dele,     // a remote file
     Raw,      // a command line given as text
 };
@@ -98,6 +99,10 @@ public:
     // Appends the local file from byte resumeAt on after "REST resumeAt";
     // kResumeAuto resumes at the last size result.
     bool RestAppe(const std::string& localFile, const std::string& file, int64_t resumeAt);
+    // Appends the local file from byte fromByte on with APPE alone, which
+    // adds at the remote file's end: the caller has found the remote file
+    // fromByte long.
+    bool Appe(const std::string& localFile, const std::string& file, int64_t fromByte);
     static constexpr int64_t kResumeAuto = -1;
 
     // Results. The status code is the reply code that ended the last request,
@@ -150,7 +155,8 @@ private:
         std::string file;             // the remote name
         std::string localFile;        // uploads: the file sent
         std::ostream* into = nullptr; // downloads: the stream written
-        int64_t resumeAt = 0;         // restarts: the REST position, or kResumeAuto
+        int64_t resumeAt = 0;         // restarts: the REST position, or kResumeAuto;
+                                      // APPE alone: the first byte sent
         int64_t fileBeginOffset = 0;
     };
 

@@ -4,6 +4,7 @@
 #include "net/HttpUrl.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <optional>
 
@@ -12,7 +13,25 @@ namespace {
 
 // Large reads keep a fast transfer from spending its time in small system calls.
 constexpr long kReceiveBufferSize = 512 * 1024;
+
+// Users and pages write spaces into URLs as they are; a request line needs
+// them escaped.
+std::string RequestUrl(const std::string& url) {
+    std::string out;
+    out.reserve(url.size());
+    for (const char c : url)
+        out += c == ' ' ? std::string("%20") : std::string(1, c);
+    return out;
+}
 constexpr int kMaxRedirects = 20;
+
+// A trust setting given, else the environment variable's value.
+std::string TrustSource(const std::string& given, const char* variable) {
+    if (!given.empty())
+        return given;
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+}
 
 void InitCurlOnce() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -75,6 +94,7 @@ struct HttpClient::Transfer {
     std::string proxy, proxyUser, proxyPassword;
     int proxyPort = -1;
     std::string userAgent, referer;
+    HttpTrust trust;
     int64_t rangeBegin = -1, rangeEnd = -1;
     Sink sink;
     std::function<void()> onHeaderEnd, onRequestDone;
@@ -132,7 +152,8 @@ void HttpClient::Transfer::Begin() {
     curlError[0] = '\0';
 
     curl_easy_reset(easy);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    const std::string requestUrl = RequestUrl(url);
+    curl_easy_setopt(easy, CURLOPT_URL, requestUrl.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_DEFAULT_PROTOCOL, "http");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
@@ -146,6 +167,15 @@ void HttpClient::Transfer::Begin() {
     curl_easy_setopt(easy, CURLOPT_NOBODY, headOnly ? 1L : 0L);
     if (!userAgent.empty())
         curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
+    if (trust.insecure) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    } else {
+        if (const std::string file = TrustSource(trust.caFile, "SSL_CERT_FILE"); !file.empty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, file.c_str());
+        if (const std::string folder = TrustSource(trust.caPath, "SSL_CERT_DIR"); !folder.empty())
+            curl_easy_setopt(easy, CURLOPT_CAPATH, folder.c_str());
+    }
     if (!referer.empty())
         curl_easy_setopt(easy, CURLOPT_REFERER, referer.c_str());
     if (!user.empty() && SameOrigin(url, loginOrigin)) {
@@ -324,6 +354,9 @@ void HttpClient::SetProxyPassword(const std::string& password) {
 }
 void HttpClient::SetUserAgent(const std::string& userAgent) {
     transfer_->userAgent = userAgent;
+}
+void HttpClient::SetTrust(const HttpTrust& trust) {
+    transfer_->trust = trust;
 }
 void HttpClient::SetReferer(const std::string& referer) {
     transfer_->referer = referer;

@@ -14,6 +14,16 @@
 namespace karvelo {
 
 // How the last request ended, beside its status code.
+// The certificates an HTTPS server's certificate is verified against: a
+// file and a folder of certificates, each else the one SSL_CERT_FILE or
+// SSL_CERT_DIR names, else the system's store. Insecure turns verification
+// off.
+struct HttpTrust {
+    std::string caFile;
+    std::string caPath;
+    bool insecure = false;
+};
+
 enum class HttpFailure {
     None,        // a whole response arrived (whatever its status)
     Aborted,     // Abort() ended it
@@ -71,6 +81,8 @@ public:
     void SetProxyUser(const std::string& user);
     void SetProxyPassword(const std::string& password);
     void SetUserAgent(const std::string& userAgent);
+    // Which certificates HTTPS servers are trusted by.
+    void SetTrust(const HttpTrust& trust);
     void SetReferer(const std::string& referer);
     // "Range: bytes=begin-end" is sent when either is not -1 (a side that
     // is -1 stays empty). Both return to -1 when a request ends.

@@ -90,7 +90,7 @@ std::optional<HttpByteRange> HttpHeaderBlock::ContentRange() const {
     const auto last = Count(v.substr(dash + 1, slash - dash - 1));
     if (!first || !last || *last < *first)
         return std::nullopt;
-    return HttpByteRange{*first, *last};
+    return HttpByteRange{*first, *last, Count(v.substr(slash + 1))};
 }
 
 bool HttpHeaderBlock::AcceptsByteRanges() const {

@@ -13,6 +13,7 @@ namespace karvelo {
 struct HttpByteRange {
     int64_t first = 0;
     int64_t last = 0;
+    std::optional<int64_t> total; // the whole file's length, unless the server says "*"
     bool operator==(const HttpByteRange&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "terminal/GetOptions.h"
 
 #include <charconv>
+#include <climits>
 #include <map>
 
 namespace karvelo {
@@ -10,7 +11,8 @@ const char* const kGetUsage =
     "       karvelo-get [options] --upload LOCALFILE URL\n"
     "Downloads URL, or uploads a file to an FTP URL, with the transfer engine of Karvelo.\n"
     "\n"
-    "  -o FILE                 where to save (default: the URL's file name here)\n"
+    "  -o FILE                 where to save (default: the URL's file name here);\n"
+    "                          -o - writes the file to standard output\n"
     "  --user NAME             user name for the server\n"
     "  --password TEXT         password for the server\n"
     "  --referer URL           HTTP referer\n"
@@ -27,13 +29,19 @@ const char* const kGetUsage =
     "  --ftp-proxy-user NAME   SOCKS user (the user id of SOCKS 4)\n"
     "  --ftp-proxy-password TEXT  SOCKS 5 password\n"
     "  --retries N             download retries\n"
-    "  --retry-delay S         seconds between download retries\n"
+    "  --retry-delay S         seconds between download retries (0 to 2147483)\n"
     "  --connect-retries N     retries of a failed check\n"
-    "  --connect-delay S       seconds between those retries\n"
+    "  --connect-delay S       seconds between those retries (0 to 2147483)\n"
     "  --timeout S             seconds without data before an attempt is abandoned\n"
+    "                          (1 to 2147483)\n"
     "  --truncate KB           transfer only the first KB kilobytes\n"
     "  --rollback BYTES        fetch again this many bytes before the end when resuming\n"
     "  --alt URL               an alternate URL of the same file (repeatable)\n"
+    "  --cacert FILE           trust the HTTPS certificates in FILE (PEM)\n"
+    "  --capath DIR            trust the HTTPS certificates in DIR (hashed names)\n"
+    "                          (default: SSL_CERT_FILE and SSL_CERT_DIR, else the system's)\n"
+    "  --insecure              verify no HTTPS certificate: anyone on the way can read\n"
+    "                          and change the transfer\n"
     "  --settings FILE         take the defaults from this Karvelo settings file\n"
     "  --save-task FILE.kvt    write the task as a task file instead of running it\n"
     "  --task FILE.kvt         run the first task of a task file\n"
@@ -41,13 +49,36 @@ const char* const kGetUsage =
     "  --help                  show this text\n"
     "\n"
     "Without --settings, the settings of Karvelo's program folder apply when it has\n"
-    "them. The exit status is 0 exactly when the download finished.\n";
+    "them. A failure ends with its closing status line and, last, its cause.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the download or upload finished\n"
+    "  1    a local problem: a file that cannot be read or written\n"
+    "  2    not finished for another reason (retries used up, file not found\n"
+    "       at the original location, nothing known about the cause)\n"
+    "  3    the server answered with an error (HTTP status, FTP reply)\n"
+    "  4    the server or the proxy refused the login\n"
+    "  5    the HTTPS server's certificate was not accepted\n"
+    "  6    no connection to the server, or it broke\n"
+    "  64   a mistake on the command line\n"
+    "  130  interrupted\n";
 
 namespace {
 
-bool ToInt(const std::string& text, int& value) {
+// Delays and time-outs are counted in milliseconds inside: the longest that
+// fits.
+constexpr long long kMostSeconds = INT_MAX / 1000;
+
+// A numeric option: where it goes and the values it takes.
+struct NumberOption {
+    std::optional<int>* value;
+    long long least, most;
+    const char* unit; // for the message about a value out of range
+};
+
+bool ToNumber(const std::string& text, long long& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 } // namespace
@@ -71,15 +102,17 @@ std::optional<GetOptions> ParseGetOptions(const std::vector<std::string>& args,
         {"--ftp-proxy", &o.ftpProxy},
         {"--ftp-proxy-type", &o.ftpProxyType},
         {"--ftp-proxy-user", &o.ftpProxyUser},
-        {"--ftp-proxy-password", &o.ftpProxyPassword}};
-    const std::map<std::string, std::optional<int>*> numbers = {
-        {"--retries", &o.retries},
-        {"--retry-delay", &o.retryDelay},
-        {"--connect-retries", &o.connectRetries},
-        {"--connect-delay", &o.connectDelay},
-        {"--timeout", &o.timeout},
-        {"--truncate", &o.truncateKb},
-        {"--rollback", &o.rollBack}};
+        {"--ftp-proxy-password", &o.ftpProxyPassword},
+        {"--cacert", &o.caFile},
+        {"--capath", &o.caPath}};
+    const std::map<std::string, NumberOption> numbers = {
+        {"--retries", {&o.retries, 0, INT_MAX, ""}},
+        {"--retry-delay", {&o.retryDelay, 0, kMostSeconds, " seconds"}},
+        {"--connect-retries", {&o.connectRetries, 0, INT_MAX, ""}},
+        {"--connect-delay", {&o.connectDelay, 0, kMostSeconds, " seconds"}},
+        {"--timeout", {&o.timeout, 1, kMostSeconds, " seconds"}},
+        {"--truncate", {&o.truncateKb, 0, INT_MAX, " KB"}},
+        {"--rollback", {&o.rollBack, 0, INT_MAX, " bytes"}}};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -88,6 +121,10 @@ std::optional<GetOptions> ParseGetOptions(const std::vector<std::string>& args,
         }
         if (a == "--quiet" || a == "-q") {
             o.quiet = true;
+            continue;
+        }
+        if (a == "--insecure") {
+            o.insecure = true;
             continue;
         }
         if (a == "--passive" || a == "--active") {
@@ -115,12 +152,18 @@ std::optional<GetOptions> ParseGetOptions(const std::vector<std::string>& args,
         if (auto t = texts.find(a); t != texts.end()) {
             *t->second = args[++i];
         } else if (auto n = numbers.find(a); n != numbers.end()) {
-            int value = 0;
-            if (!ToInt(args[++i], value)) {
+            const NumberOption& option = n->second;
+            long long value = 0;
+            if (!ToNumber(args[++i], value)) {
                 error = a + " needs a whole number, not \"" + args[i] + "\"";
                 return std::nullopt;
             }
-            *n->second = value;
+            if (value < option.least || value > option.most) {
+                error = a + " takes " + std::to_string(option.least) + " to " +
+                        std::to_string(option.most) + option.unit + ", not " + args[i];
+                return std::nullopt;
+            }
+            *option.value = static_cast<int>(value);
         } else if (a == "--alt") {
             o.alternates.push_back(args[++i]);
         } else if (!a.empty() && a[0] == '-') {

@@ -23,6 +23,8 @@ struct GetOptions {
     std::optional<int> truncateKb, rollBack;
     std::vector<std::string> alternates;
     std::string settingsFile, saveTask, taskFile;
+    std::string caFile, caPath; // certificates HTTPS servers are trusted by
+    bool insecure = false;      // no verification of HTTPS servers at all
     bool quiet = false;
     bool help = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/PlainTaskLists.h"
 #include "engine/ProcessWide.h"
+#include "engine/StatusLines.h"
 #include "engine/UrlHelpers.h"
 #include "model/ComponentStream.h"
 #include "model/ProgramPaths.h"
@@ -15,8 +16,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace karvelo {
@@ -24,6 +28,33 @@ namespace karvelo {
 namespace {
 
 std::atomic<bool> interrupted{false};
+
+// The exit statuses, as --help and the README list them.
+constexpr int kExitFinished = 0;
+constexpr int kExitLocal = 1;
+constexpr int kExitNotFinished = 2;
+constexpr int kExitAnswer = 3;
+constexpr int kExitLogin = 4;
+constexpr int kExitCertificate = 5;
+constexpr int kExitConnection = 6;
+constexpr int kExitUsage = 64;
+constexpr int kExitInterrupted = 130;
+
+int ExitStatusOf(Trouble trouble) {
+    switch (trouble) {
+    case Trouble::Answer:
+        return kExitAnswer;
+    case Trouble::Login:
+    case Trouble::ProxyLogin:
+        return kExitLogin;
+    case Trouble::Certificate:
+        return kExitCertificate;
+    case Trouble::Connection:
+        return kExitConnection;
+    default:
+        return kExitNotFinished;
+    }
+}
 
 // Message boxes of the store become lines on the error output.
 class TerminalPrompter : public Prompter {
@@ -37,17 +68,25 @@ public:
     }
 };
 
-// Prints each status line and the progress of the one task it runs.
+// Prints each status line and the progress of the one task it runs, on
+// the standard output, or on the error output while the file goes to the
+// standard output.
 class ConsoleHost : public PlainTaskLists {
 public:
-    explicit ConsoleHost(bool quiet) : quiet_(quiet), terminal_(isatty(STDOUT_FILENO)) {}
+    ConsoleHost(bool quiet, bool toErrors)
+        : quiet_(quiet), out_(toErrors ? std::cerr : std::cout),
+          terminal_(isatty(toErrors ? STDERR_FILENO : STDOUT_FILENO)) {}
 
     void StatusChanged(const TOptions& task) override {
+        if (TroubleOf(task.Status()) != Trouble::None)
+            cause_ = task.Status();
         if (quiet_)
             return;
         EndProgressLine();
-        std::cout << task.Status() << std::endl;
+        out_ << task.Status() << std::endl;
     }
+    // The last status line that named what stood in the way.
+    const std::string& Cause() const { return cause_; }
     void ProgressChanged(const TOptions& task, int percent) override {
         if (quiet_)
             return;
@@ -55,20 +94,22 @@ public:
         std::snprintf(line, sizeof line, "%3d%%  %lld bytes  %.1f KB/s", percent,
                       static_cast<long long>(task.CurrentSize()), task.Speed() / 1024.0);
         if (terminal_) {
-            std::cout << "\r" << line << "\033[K" << std::flush;
+            out_ << "\r" << line << "\033[K" << std::flush;
             progressShown_ = true;
         } else {
-            std::cout << line << "\n";
+            out_ << line << "\n";
         }
     }
     void EndProgressLine() {
         if (progressShown_)
-            std::cout << "\n";
+            out_ << "\n";
         progressShown_ = false;
     }
 
 private:
     bool quiet_;
+    std::string cause_;
+    std::ostream& out_;
     bool terminal_;
     bool progressShown_ = false;
 };
@@ -132,7 +173,43 @@ void ApplyOptions(const GetOptions& o, TOptions& settings) {
     }
 }
 
-std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings) {
+// "-o -" asks for the file on the standard output.
+bool ToStandardOutput(const GetOptions& o) {
+    return o.output == "-" && o.upload.empty();
+}
+
+// A private file that holds the download for the standard output until it
+// is whole, removed when the program ends.
+class HeldFile {
+public:
+    HeldFile() {
+        const char* folder = std::getenv("TMPDIR");
+        std::string name = std::string(folder && *folder ? folder : "/tmp") + "/karvelo-get-XXXXXX";
+        const int fd = mkstemp(name.data());
+        if (fd < 0)
+            throw StreamError("I can't create a temporary file in " + name);
+        close(fd);
+        path_ = name;
+    }
+    ~HeldFile() { unlink(path_.c_str()); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+    // Copies the file to the standard output; false when that fails.
+    bool Send() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::cout << in.rdbuf();
+        std::cout.flush();
+        return static_cast<bool>(std::cout);
+    }
+
+private:
+    std::string path_;
+};
+
+std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings,
+                                   const std::string& held) {
     auto task = std::make_unique<TOptions>();
     if (!o.taskFile.empty()) {
         TaskList tasks = ReadTaskFile(o.taskFile);
@@ -159,7 +236,9 @@ std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings
         task->SetTCPPassword(o.password);
     if (!o.referer.empty())
         task->SetReferer(o.referer);
-    if (o.upload.empty() && (!o.output.empty() || task->SaveToFile().empty())) {
+    if (!held.empty()) {
+        task->SetSaveToFile(held);
+    } else if (o.upload.empty() && (!o.output.empty() || task->SaveToFile().empty())) {
         std::string file = o.output;
         if (file.empty())
             file = SafeFileName(UrlDecode(UrlFileName(task->WebAddress())));
@@ -179,17 +258,26 @@ std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings
 int Run(const GetOptions& o) {
     TerminalPrompter prompter;
     SetProgramFolder(LocateProgramFolder().string());
-    ConsoleHost host(o.quiet);
+    ConsoleHost host(o.quiet, ToStandardOutput(o));
     LoadDefaults(o, host.settings, prompter);
     ApplyOptions(o, host.settings);
-    auto task = MakeTask(o, host.settings);
+    std::optional<HeldFile> held;
+    if (ToStandardOutput(o) && o.saveTask.empty())
+        held.emplace();
+    auto task = MakeTask(o, host.settings, held ? held->Path() : std::string());
     if (!o.saveTask.empty()) {
         if (WriteTaskFile(o.saveTask, {task.get()}))
             return 0;
         std::cerr << "I can't write to file " << o.saveTask << "\n";
-        return 1;
+        return kExitLocal;
     }
 
+    if (o.insecure)
+        std::cerr << "karvelo-get: warning: --insecure: HTTPS certificates are not verified, so "
+                     "anyone on the way can read and change the transfer\n";
+    SetHttpTrust({.caFile = o.caFile.empty() ? "" : std::filesystem::absolute(o.caFile).string(),
+                  .caPath = o.caPath.empty() ? "" : std::filesystem::absolute(o.caPath).string(),
+                  .insecure = o.insecure});
     Globals().IcmpAvailable = Pinger().Available();
     TOptions* record = task.get();
     host.running.push_back(std::move(task));
@@ -203,14 +291,22 @@ int Run(const GetOptions& o) {
     }
     dispatcher.Shutdown();
     host.EndProgressLine();
-    if (record->Status() == "Finished")
-        return 0;
-    if (o.quiet || record->Status().empty())
-        std::cerr << (record->Status().empty() ? "Error - not finished." : record->Status())
-                  << "\n";
-    else
-        std::cerr << record->Status() << "\n";
-    return 2;
+    const std::string& status = record->Status();
+    if (status == "Finished") {
+        if (!held || held->Send())
+            return kExitFinished;
+        std::cerr << "karvelo-get: I can't write to the standard output\n";
+        return kExitLocal;
+    }
+    // The closing line, then the cause, which scripts read last.
+    std::cerr << (status.empty() ? "Error - not finished." : status) << "\n";
+    if (!host.Cause().empty())
+        std::cerr << host.Cause() << "\n";
+    if (interrupted)
+        return kExitInterrupted;
+    if (status.starts_with("I can't create ") || status.starts_with("Error writing to "))
+        return kExitLocal;
+    return ExitStatusOf(TroubleOf(host.Cause()));
 }
 
 } // namespace
@@ -220,7 +316,7 @@ int RunKarveloGet(const std::vector<std::string>& args) {
     const auto options = ParseGetOptions(args, error);
     if (!options) {
         std::cerr << "karvelo-get: " << error << "\n\n" << kGetUsage;
-        return 64;
+        return kExitUsage;
     }
     if (options->help) {
         std::cout << kGetUsage;
@@ -232,7 +328,7 @@ int RunKarveloGet(const std::vector<std::string>& args) {
         return Run(*options);
     } catch (const std::exception& e) {
         std::cerr << "karvelo-get: " << e.what() << "\n";
-        return 1;
+        return kExitLocal;
     }
 }
 

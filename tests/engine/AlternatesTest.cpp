@@ -83,7 +83,7 @@ TEST_F(AlternatesTest, PartialFilePrefersTheResumingAlternate) {
     alt.SetServer(nginx.Url("file.bin"));
     alt.SetEnabled(true);
     EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
-    EXPECT_TRUE(host.Saw("1/3 Downloading http://127.0.0.1/file.bin")) << host.Transcript();
+    EXPECT_TRUE(host.Saw("1/3 Downloading " + nginx.Url("file.bin"))) << host.Transcript();
     EXPECT_TRUE(test::ReadFileBytes(Local()) == content);
 }
 
@@ -114,7 +114,7 @@ TEST_F(AlternatesTest, CheckOnlyRunDisablesFailingAlternatesAndSkipsRecentOnes) 
     EXPECT_FALSE(enabled("/status/403"));
     EXPECT_TRUE(enabled("/status/410"));
     EXPECT_TRUE(enabled("/plain/file.bin"));
-    EXPECT_FALSE(host.Saw("Checking http://127.0.0.1/status/410"));
+    EXPECT_FALSE(host.Saw("Checking " + faults.Url("status/410")));
 }
 
 TEST_F(AlternatesTest, StartAddressOutsideTheListUsesTheTasksOwnUrl) {
@@ -124,8 +124,67 @@ TEST_F(AlternatesTest, StartAddressOutsideTheListUsesTheTasksOwnUrl) {
     task.SetSize(200000);
     task.SetStartAddress("http://elsewhere.example/file.bin");
     EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
-    EXPECT_TRUE(host.Saw("1/3 Downloading http://127.0.0.1/file.bin"));
+    EXPECT_TRUE(host.Saw("1/3 Downloading " + nginx.Url("file.bin")));
     EXPECT_TRUE(host.finished.back()->StartAddress().empty()) << "a one-run request";
+}
+
+// The task's login belongs to the task's server: an alternate on another
+// port is asked with its own login, or with none.
+TEST_F(AlternatesTest, AnAlternateReceivesOnlyItsOwnLogin) {
+    test::HttpFaultPeer own(served.path());
+    test::HttpFaultPeer other(served.path());
+    test::HttpFaultPeer third(served.path());
+    ASSERT_TRUE(own.Started() && other.Started() && third.Started());
+    const auto withLogin = [](const std::string& url, const std::string& login) {
+        return url.substr(0, 7) + login + "@" + url.substr(7);
+    };
+    const struct {
+        const test::HttpFaultPeer& peer;
+        std::string login, expected;
+    } alternates[] = {
+        {other, "", ""},
+        {third, "mirror:mirror-pw", "Basic bWlycm9yOm1pcnJvci1wdw==\n"},
+    };
+    for (const auto& alternate : alternates) {
+        SCOPED_TRACE(alternate.peer.Port());
+        fs::remove(Local());
+        host.lines.clear();
+        const std::string altUrl = alternate.peer.Url("plain/file.bin");
+        TOptions& task =
+            host.AddDownload(withLogin(own.Url("plain/file.bin"), "owner:owner-pw"), Local());
+        TServerItem& alt = task.AltAdresses().Add();
+        alt.SetServer(alternate.login.empty() ? altUrl : withLogin(altUrl, alternate.login));
+        alt.SetEnabled(true);
+        task.SetStartAddress(alt.ServerUrl());
+        EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
+        EXPECT_TRUE(test::ReadFileBytes(Local()) == content);
+        // Every request to the alternate (its check and its download) carries
+        // its own login, or none.
+        std::string logins = alternate.peer.Logins();
+        EXPECT_EQ(logins.empty(), alternate.expected.empty()) << logins;
+        for (size_t at; !alternate.expected.empty() &&
+                        (at = logins.find(alternate.expected)) != std::string::npos;)
+            logins.erase(at, alternate.expected.size());
+        EXPECT_EQ(logins, "");
+    }
+    EXPECT_NE(own.Logins().find("Basic b3duZXI6b3duZXItcHc="), std::string::npos)
+        << "the task's own server is asked with the task's login";
+}
+
+// An alternate whose check meets a redirect is chosen under the URL it was
+// redirected to, ahead of the task's own URL listed after it.
+TEST_F(AlternatesTest, RedirectingAlternateIsChosen) {
+    Globals().IcmpAvailable = false; // the list keeps its order
+    test::HttpFaultPeer faults(served.path());
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(faults.Started() && nginx.Started());
+    TOptions& task = host.AddDownload(faults.Url("plain/file.bin"), Local());
+    TServerItem& alt = task.AltAdresses().Add();
+    alt.SetServer(nginx.Url("moved/file.bin"));
+    alt.SetEnabled(true);
+    EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
+    EXPECT_TRUE(host.Saw("1/3 Downloading " + nginx.Url("file.bin"))) << host.Transcript();
+    EXPECT_TRUE(test::ReadFileBytes(Local()) == content);
 }
 
 TEST_F(AlternatesTest, PerHostLimitHoldsBackTheThirdWorker) {

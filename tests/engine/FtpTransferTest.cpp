@@ -69,9 +69,9 @@ TEST_F(FtpTransferTest, DownloadsAnonymousAndNamedInPassiveAndActiveMode) {
             TOptions& task = host.AddDownload(Url(server.Port(), "file.bin", login), Local());
             EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
             EXPECT_TRUE(LocalBytes() == content);
-            EXPECT_TRUE(host.Saw("Checking ftp://127.0.0.1/file.bin"));
+            EXPECT_TRUE(host.Saw("Checking " + Url(server.Port(), "file.bin")));
             EXPECT_TRUE(host.Saw("Connecting to 127.0.0.1"));
-            EXPECT_TRUE(host.Saw("1/3 Downloading ftp://127.0.0.1/file.bin"));
+            EXPECT_TRUE(host.Saw("1/3 Downloading " + Url(server.Port(), "file.bin")));
             ASSERT_EQ(host.finished.size(), 1u);
             EXPECT_EQ(host.finished[0]->Size(), 300000);
         }
@@ -108,7 +108,7 @@ TEST_F(FtpTransferTest, MissingFileIsReportedOnce) {
     ASSERT_TRUE(server.Started());
     TOptions& task = host.AddDownload(Url(server.Port(), "missing.bin"), Local());
     host.Run(task);
-    EXPECT_TRUE(host.Saw("File not found or access denided: ftp://127.0.0.1/missing.bin"))
+    EXPECT_TRUE(host.Saw("File not found or access denided: " + Url(server.Port(), "missing.bin")))
         << host.Transcript();
     EXPECT_EQ(Count("Checking "), 1) << "550 is permanent";
     EXPECT_FALSE(fs::exists(Local()));
@@ -149,7 +149,7 @@ TEST_F(FtpTransferTest, RefusedLoginIsRetriedAndAccountRequestIsNot) {
     TOptions& unchecked = host.AddDownload(Url(server.Port(), "file.bin"), Local());
     host.Run(unchecked);
     EXPECT_EQ(Count("Checking "), 1) << host.Transcript();
-    EXPECT_TRUE(host.Saw("I can't check ftp://127.0.0.1/file.bin"));
+    EXPECT_TRUE(host.Saw("I can't check " + Url(server.Port(), "file.bin")));
 }
 
 TEST_F(FtpTransferTest, TextMaskedFileGoesInTextMode) {
@@ -172,7 +172,7 @@ TEST_F(FtpTransferTest, TextMaskedFileGoesInTextMode) {
     host.lines.clear();
     TOptions& masked = host.AddDownload(Url(server.Port(), "notes.txt"), Local("masked.txt"));
     host.Run(masked);
-    EXPECT_TRUE(host.Saw("File not found or access denided: ftp://127.0.0.1/notes.txt"))
+    EXPECT_TRUE(host.Saw("File not found or access denided: " + Url(server.Port(), "notes.txt")))
         << host.Transcript();
     TOptions& binary = host.AddDownload(Url(server.Port(), "notes.dat"), Local("notes.dat"));
     EXPECT_EQ(host.Run(binary), "Finished") << host.Transcript();
@@ -239,8 +239,9 @@ TEST_F(FtpTransferTest, UploadResumesAPartialRemoteFile) {
         const std::string local = downloads.Write("up.bin", content).string();
         TOptions& task = AddUpload(Url(vsftpd.Port(), "upload/up.bin"), local);
         EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
-        EXPECT_TRUE(host.Saw("1/3 Uploading up.bin to ftp://127.0.0.1/upload/up.bin"));
-        EXPECT_TRUE(host.Saw("1/3 Uploading " + local + " to ftp://127.0.0.1/upload/up.bin"));
+        EXPECT_TRUE(host.Saw("1/3 Uploading up.bin to " + Url(vsftpd.Port(), "upload/up.bin")));
+        EXPECT_TRUE(
+            host.Saw("1/3 Uploading " + local + " to " + Url(vsftpd.Port(), "upload/up.bin")));
         EXPECT_TRUE(test::ReadFileBytes(vsftpd.UploadFolder() / "up.bin") == content);
     }
 }
@@ -251,7 +252,7 @@ TEST_F(FtpTransferTest, UploadOfAFileAlreadyThereEndsAtOnce) {
     const std::string local = downloads.Write("file.bin", content).string();
     TOptions& task = AddUpload(Url(server.Port(), "file.bin", "writer:writer-secret@"), local);
     EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
-    EXPECT_FALSE(host.Saw("1/3 Uploading " + local + " to ftp://127.0.0.1/file.bin"));
+    EXPECT_FALSE(host.Saw("1/3 Uploading " + local + " to " + Url(server.Port(), "file.bin")));
 }
 
 TEST_F(FtpTransferTest, UploadDeletesOrRenamesAnExistingFile) {
@@ -391,7 +392,7 @@ TEST_F(FtpTransferTest, ControlConnectionCutMidTransferIsResumed) {
     TOptions& task = host.AddDownload(Url(server.Port(), "file.bin"), Local());
     EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
     EXPECT_TRUE(host.Saw("1/3 waiting 0 seconds for next download retry")) << host.Transcript();
-    EXPECT_TRUE(host.Saw("2/3 Downloading ftp://127.0.0.1/file.bin"));
+    EXPECT_TRUE(host.Saw("2/3 Downloading " + Url(server.Port(), "file.bin")));
     EXPECT_TRUE(LocalBytes() == content);
 }
 

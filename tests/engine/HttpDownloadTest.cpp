@@ -28,7 +28,7 @@ TEST_F(HttpDownloadTest, WholeFileFromNginx) {
     TOptions& task = host.AddDownload(nginx.Url("file.bin"), Local());
     EXPECT_EQ(host.Run(task), "Finished");
     EXPECT_TRUE(LocalBytes() == content);
-    EXPECT_TRUE(host.Saw("1/3 Downloading " + std::string("http://127.0.0.1/file.bin")));
+    EXPECT_TRUE(host.Saw("1/3 Downloading " + nginx.Url("file.bin")));
     ASSERT_EQ(host.finished.size(), 1u) << "moved to the Finished list";
     EXPECT_EQ(host.finished[0]->Size(), 300000);
     EXPECT_TRUE(host.finished[0]->Resuming());
@@ -49,16 +49,93 @@ TEST_F(HttpDownloadTest, ResumesAfterCutsWithAndWithoutRollBack) {
         EXPECT_TRUE(LocalBytes() == content);
         EXPECT_TRUE(host.Saw("1/8 waiting 0 seconds for next download retry"));
     }
+    // A partial file whose last bytes are damaged: only a roll-back fetches
+    // them again.
+    for (const bool rollBack : {false, true}) {
+        SCOPED_TRACE(rollBack ? "damaged tail, roll-back" : "damaged tail, plain resume");
+        const std::string damaged = content.substr(0, 45000) + std::string(5000, 'Z');
+        downloads.Write("file.bin", damaged);
+        host.settings.SetUseRollBack(rollBack);
+        TOptions& task = host.AddDownload(faults.Url("file.bin"), Local());
+        EXPECT_EQ(host.Run(task), "Finished");
+        EXPECT_TRUE(LocalBytes() == (rollBack ? content : damaged + content.substr(50000)));
+    }
 }
 
-TEST_F(HttpDownloadTest, WholeFileAnswerToARangeRestartsTheFile) {
+// A server that ignores the range sends the file from its first byte: the
+// bytes the partial file holds are skipped, so a transfer that breaks
+// before it passes the old end leaves the file as it was.
+TEST_F(HttpDownloadTest, WholeFileAnswerToARangeNeverShrinksThePartialFile) {
     test::HttpFaultPeer faults(served.path());
     ASSERT_TRUE(faults.Started());
-    // A partial file whose tail is wrong: the server ignores the range and
-    // sends everything, which must replace the file rather than extend it.
-    downloads.Write("file.bin", content.substr(0, 1000) + std::string(500, 'Z'));
-    TOptions& task = host.AddDownload(faults.Url("norange/file.bin"), Local());
-    EXPECT_EQ(host.Run(task), "Finished");
+    host.settings.SetRetryDownl(1);
+    downloads.Write("file.bin", content.substr(0, 150000));
+    TOptions& broken = host.AddDownload(faults.Url("norangecut/100000/file.bin"), Local());
+    host.Run(broken);
+    EXPECT_TRUE(LocalBytes() == content.substr(0, 150000)) << LocalBytes().size();
+
+    TOptions& whole = host.AddDownload(faults.Url("norange/file.bin"), Local());
+    EXPECT_EQ(host.Run(whole), "Finished") << host.Transcript();
+    EXPECT_TRUE(LocalBytes() == content);
+}
+
+// A partial answer that gives the file another length than the task knows
+// comes from a changed file: the download starts over rather than joining
+// the two.
+TEST_F(HttpDownloadTest, ChangedLengthInTheContentRangeRestartsTheFile) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    downloads.Write("file.bin", std::string(1000, 'Z'));
+    TOptions& task = host.AddDownload(faults.Url("headlength/250000/file.bin"), Local());
+    EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
+    EXPECT_TRUE(host.Saw("File size has been changed. Restarting download from the beginning."))
+        << host.Transcript();
+    EXPECT_TRUE(LocalBytes() == content);
+    ASSERT_EQ(host.finished.size(), 1u);
+    EXPECT_EQ(host.finished[0]->Size(), int64_t(content.size()));
+}
+
+// A body of unknown length (chunked, without Content-Length) is fetched to
+// its end, and a server that refuses HEAD is checked with a GET: from our
+// server and from nginx passing its answers on.
+TEST_F(HttpDownloadTest, ChunkedBodyAndRefusedHeadAreDownloaded) {
+    test::HttpFaultPeer faults(served.path());
+    test::NginxPeer nginx(served.path(), false, faults.Port());
+    ASSERT_TRUE(faults.Started() && nginx.Started()) << nginx.ErrorLog();
+    for (const std::string& url :
+         {faults.Url("chunked/file.bin"), faults.Url("nohead/file.bin"),
+          nginx.Url("proxied/chunked/file.bin"), nginx.Url("proxied/nohead/file.bin")}) {
+        SCOPED_TRACE(url);
+        fs::remove(Local());
+        host.finished.clear();
+        TOptions& task = host.AddDownload(url, Local());
+        EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
+        EXPECT_TRUE(LocalBytes() == content) << LocalBytes().size();
+        ASSERT_EQ(host.finished.size(), 1u);
+        EXPECT_EQ(host.finished[0]->Size(), int64_t(content.size()));
+    }
+}
+
+// A space typed into the URL is sent escaped, as the FTP side takes it.
+TEST_F(HttpDownloadTest, SpaceInTheUrlIsEscaped) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    served.Write("a b.bin", content);
+    TOptions& task = host.AddDownload(faults.Url("a b.bin"), Local());
+    EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
+    EXPECT_TRUE(LocalBytes() == content);
+}
+
+// An IPv6 literal keeps its brackets and its port in every line.
+TEST_F(HttpDownloadTest, Ipv6LiteralUrlIsDownloaded) {
+    test::HttpFaultPeer faults(served.path(), "::1");
+    ASSERT_TRUE(faults.Started());
+    const std::string url = faults.Url("file.bin");
+    ASSERT_TRUE(url.starts_with("http://[::1]:")) << url;
+    TOptions& task = host.AddDownload(url, Local());
+    EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
+    EXPECT_TRUE(host.Saw("Checking " + url)) << host.Transcript();
+    EXPECT_TRUE(host.Saw("1/3 Downloading " + url)) << host.Transcript();
     EXPECT_TRUE(LocalBytes() == content);
 }
 
@@ -81,7 +158,7 @@ TEST_F(HttpDownloadTest, RetriesAreCountedAndReported) {
     EXPECT_TRUE(host.lines.back().error) << host.Transcript();
     EXPECT_TRUE(host.Saw("1/2 waiting 0 seconds for next download retry"));
     EXPECT_TRUE(host.Saw("2/2 waiting 0 seconds for next download retry"));
-    EXPECT_TRUE(host.Saw("3/2 Downloading http://127.0.0.1/cut/0/file.bin"));
+    EXPECT_TRUE(host.Saw("3/2 Downloading " + faults.Url("cut/0/file.bin")));
     EXPECT_FALSE(fs::exists(Local())) << "an empty download is deleted";
 }
 
@@ -120,6 +197,7 @@ TEST_F(HttpDownloadTest, TruncationStopsAtTheLimit) {
     EXPECT_EQ(host.Run(task), "Finished");
     const std::string got = LocalBytes();
     ASSERT_GE(got.size(), 10240u);
+    EXPECT_LE(got.size(), 10241u) << "the request's range ends at the limit";
     EXPECT_TRUE(got == content.substr(0, got.size()));
 }
 
@@ -129,6 +207,15 @@ TEST_F(HttpDownloadTest, DynamicUrlIsFetchedOnce) {
     TOptions& task = host.AddDownload(nginx.Url("file.bin?id=5"), Local());
     EXPECT_EQ(host.Run(task), "Finished");
     EXPECT_TRUE(LocalBytes() == content);
+
+    // Without a length from the check, the size is a stand-in; the whole
+    // body is fetched all the same.
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    fs::remove(Local());
+    TOptions& unknown = host.AddDownload(faults.Url("chunked/file.bin?id=5"), Local());
+    EXPECT_EQ(host.Run(unknown), "Finished") << host.Transcript();
+    EXPECT_TRUE(LocalBytes() == content) << LocalBytes().size();
 }
 
 TEST_F(HttpDownloadTest, CheckFailuresAreReported) {
@@ -138,9 +225,9 @@ TEST_F(HttpDownloadTest, CheckFailuresAreReported) {
         std::string path;
         std::string line;
     } cases[] = {
-        {"missing.bin", "File not found: http://127.0.0.1/missing.bin"},
-        {"private/file.bin", "Invalid user or password: http://127.0.0.1/private/file.bin"},
-        {"gone/a.zip", "File not found: http://127.0.0.1/404.html"}, // the followed location
+        {"missing.bin", "File not found: " + nginx.Url("missing.bin")},
+        {"private/file.bin", "Invalid user or password: " + nginx.Url("private/file.bin")},
+        {"gone/a.zip", "File not found: " + nginx.Url("404.html")}, // the followed location
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -156,9 +243,9 @@ TEST_F(HttpDownloadTest, CheckFailuresAreReported) {
 TEST_F(HttpDownloadTest, ErrorAnswersOfTheCheck) {
     test::HttpFaultPeer faults(served.path());
     ASSERT_TRUE(faults.Started());
-    const std::pair<const char*, const char*> cases[] = {
-        {"status/403", "Access denided: http://127.0.0.1/status/403"},
-        {"status/500", "I can't check http://127.0.0.1/status/500"},
+    const std::pair<std::string, std::string> cases[] = {
+        {"status/403", "Access denided: " + faults.Url("status/403")},
+        {"status/500", "I can't check " + faults.Url("status/500")},
     };
     for (const auto& [path, line] : cases) {
         SCOPED_TRACE(path);
@@ -216,7 +303,7 @@ TEST_F(HttpDownloadTest, CompleteFileEndsAtOnce) {
     TOptions& task = host.AddDownload(nginx.Url("file.bin"), Local());
     task.SetSize(300000);
     EXPECT_EQ(host.Run(task), "Finished");
-    EXPECT_FALSE(host.Saw("1/3 Downloading http://127.0.0.1/file.bin"));
+    EXPECT_FALSE(host.Saw("1/3 Downloading " + nginx.Url("file.bin")));
 }
 
 } // namespace

@@ -62,6 +62,35 @@ TEST(StatusLinesTest, RunEndsWithItsOwnLine) {
               (StatusLine{"Error - not finished.", true}));
 }
 
+// Each trouble has a line of its own, which is read back as that trouble.
+TEST(StatusLinesTest, CauseLineNamesTheTroubleAndIsReadBack) {
+    const struct {
+        Trouble trouble;
+        const char* error;
+        const char* line;
+    } cases[] = {
+        {Trouble::Answer, "503 Service Unavailable", "The server answered 503 Service Unavailable"},
+        {Trouble::Login, "530 Login incorrect.",
+         "The server refused the login: 530 Login incorrect."},
+        {Trouble::ProxyLogin, "407 Proxy Authentication Required",
+         "The proxy refused the login: 407 Proxy Authentication Required"},
+        {Trouble::Certificate, "SSL certificate problem: self-signed certificate",
+         "The server's certificate was not accepted: SSL certificate problem: self-signed "
+         "certificate"},
+        {Trouble::Connection, "Connection refused",
+         "No connection to the server: Connection refused"},
+    };
+    for (const auto& c : cases) {
+        Outcome outcome;
+        outcome.trouble = c.trouble;
+        outcome.error = c.error;
+        EXPECT_EQ(CauseLine(outcome), (StatusLine{c.line, true})) << c.line;
+        EXPECT_EQ(TroubleOf(c.line), c.trouble) << c.line;
+    }
+    EXPECT_EQ(CauseLine(Outcome{}), std::nullopt);
+    EXPECT_EQ(TroubleOf("Finished"), Trouble::None);
+}
+
 TEST(StatusLinesTest, OutcomeKindFollowsTheCode) {
     using Kind = Outcome::Kind;
     EXPECT_EQ(OutcomeOf(Protocol::Http, 200, true, false).kind, Kind::Done);

@@ -3,6 +3,7 @@
 #include "model/Options.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace karvelo {
 namespace {
@@ -19,14 +20,60 @@ TEST(UrlHelpers, FileNameFolderAndHost) {
         {"http://h.example/dir/", "", "/dir/", "h.example"},
         {"ftp://f.example/a?b", "a?b", "/", "f.example"},
         {"h.example", "", "", "h.example"},
+        {"http://[::1]:8080/x", "x", "/", "[::1]"},
+        {"ftp://u:p@[2001:db8::7]/pub/a.zip", "a.zip", "/pub/", "[2001:db8::7]"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UrlFileName(c.url), c.name) << c.url;
         EXPECT_EQ(UrlFolder(c.url), c.folder) << c.url;
         EXPECT_EQ(UrlHost(c.url), c.host) << c.url;
     }
+    EXPECT_EQ(SplitUrl("http://u:p@[::1]:8080/x").port, "8080");
+    EXPECT_EQ(SplitUrl("http://[::1]/x").port, "");
     EXPECT_TRUE(IsHttpQuery("h.example/a?b"));
     EXPECT_FALSE(IsHttpQuery("ftp://f.example/a?b"));
+}
+
+TEST(UrlHelpers, FtpPathIsDecodedSegmentBySegmentFromTheLoginFolder) {
+    const struct {
+        const char* url;
+        std::vector<std::string> folders;
+        const char* file;
+    } cases[] = {
+        {"ftp://f.example/a.zip", {}, "a.zip"},
+        {"ftp://f.example/pub/sub%20dir/a%20b.bin", {"pub", "sub dir"}, "a b.bin"},
+        {"ftp://f.example/%2Fhome/u/a.zip", {"/home", "u"}, "a.zip"},
+        {"ftp://f.example/a%2Fb/c", {"a/b"}, "c"},
+        {"ftp://f.example/x//y/", {"x", "y"}, ""},
+        {"ftp://f.example/50%25.txt", {}, "50%.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto place = FtpPathOf(c.url);
+        ASSERT_TRUE(place) << c.url;
+        EXPECT_EQ(place->folders, c.folders) << c.url;
+        EXPECT_EQ(place->file, c.file) << c.url;
+    }
+    for (const char* refused :
+         {"ftp://f.example/a%0D%0ADELE%20b", "ftp://f.example/a%0Ab/c", "ftp://f.example/a%00"})
+        EXPECT_FALSE(FtpPathOf(refused)) << refused;
+}
+
+TEST(UrlHelpers, ShownUrlHasNoLoginAndOnlyAPortOtherThanTheDefault) {
+    const struct {
+        const char* url;
+        int port;
+        const char* shown;
+    } cases[] = {
+        {"http://u:secret@h.example:8080/a.zip", -1, "http://h.example:8080/a.zip"},
+        {"http://h.example:80/a.zip", -1, "http://h.example/a.zip"},
+        {"https://h.example:443/a.zip", -1, "https://h.example/a.zip"},
+        {"https://h.example/a.zip", 80, "https://h.example:80/a.zip"},
+        {"ftp://u:secret@f.example/pub/a.zip", 2121, "ftp://f.example:2121/pub/a.zip"},
+        {"ftp://f.example/pub/a.zip", 21, "ftp://f.example/pub/a.zip"},
+        {"http://[::1]:8080/x", -1, "http://[::1]:8080/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownUrl(c.url, c.port), c.shown) << c.url;
 }
 
 TEST(UrlHelpers, LooksLikeUrl) {

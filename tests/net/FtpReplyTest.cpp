@@ -63,6 +63,9 @@ TEST(FtpReplyTest, PassiveRepliesGiveThePortOrNothing) {
              Case{"229 Extended (!!!21!)", 21, std::nullopt},
              Case{"229 Broken (|||99999|)", std::nullopt, std::nullopt},
              Case{"229 Broken (||6446|)", std::nullopt, std::nullopt},
+             // 2^64 + 21: a reader that adds up every digit wraps round to 21.
+             Case{"229 Long (|||18446744073709551637|)", std::nullopt, std::nullopt},
+             Case{"229 Zeros (|||0000000000000000000021|)", std::nullopt, std::nullopt},
              Case{"227 Entering Passive Mode (192,168,1,2,19,137)", std::nullopt, 19 * 256 + 137},
              Case{"227 =10,0,0,1,0,21", std::nullopt, 21},
              Case{"227 Entering Passive Mode (1,2,3,4,256,1)", std::nullopt, std::nullopt},

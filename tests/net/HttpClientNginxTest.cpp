@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace karvelo::test {
@@ -204,6 +206,41 @@ TEST(HttpClientHttpsTest, CertificateNotTrustedBySystemStoreFails) {
     EXPECT_FALSE(http.client.ErrorText().empty());
     EXPECT_TRUE(http.record.body.empty());
     EXPECT_EQ(http.record.events, (std::vector<std::string>{"done"}));
+}
+
+// The server's own certificate is trusted when it is named: as a file, as
+// a hashed folder, through SSL_CERT_FILE, or not verified at all when asked.
+TEST(HttpClientHttpsTest, NamedCertificateOrInsecureIsTrusted) {
+    TempDir folder;
+    folder.Write("file.bin", "secret bytes");
+    NginxPeer nginx(folder.path(), /*https=*/true);
+    ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+    TempDir hashed;
+    const std::string link = (hashed / "cert.pem").string();
+    std::filesystem::copy_file(nginx.CertificateFile(), link);
+    ASSERT_EQ(std::system(("openssl rehash '" + hashed.path().string() + "' 2>/dev/null").c_str()),
+              0);
+    const struct {
+        const char* name;
+        HttpTrust trust;
+        const char* certFileVariable;
+    } cases[] = {
+        {"file", {nginx.CertificateFile(), "", false}, nullptr},
+        {"folder", {"", hashed.path().string(), false}, nullptr},
+        {"SSL_CERT_FILE", {"", "", false}, "set"},
+        {"insecure", {"", "", true}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.certFileVariable)
+            setenv("SSL_CERT_FILE", nginx.CertificateFile().c_str(), 1);
+        RecordingClient http;
+        http.client.SetTrust(c.trust);
+        ASSERT_TRUE(http.Get(nginx.Url("file.bin")));
+        unsetenv("SSL_CERT_FILE");
+        EXPECT_EQ(http.client.Failure(), HttpFailure::None) << http.client.ErrorText();
+        EXPECT_EQ(http.record.body, "secret bytes");
+    }
 }
 
 } // namespace

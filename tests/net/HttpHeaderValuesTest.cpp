@@ -39,8 +39,8 @@ TEST(HttpHeaderValuesTest, ContentRangeNeedsBytesAndAnOrderedPair) {
         const char* line;
         std::optional<HttpByteRange> range;
     } cases[] = {
-        {"Content-Range: bytes 100-199/300\r\n", HttpByteRange{100, 199}},
-        {"Content-Range: BYTES 0-0/*\r\n", HttpByteRange{0, 0}},
+        {"Content-Range: bytes 100-199/300\r\n", HttpByteRange{100, 199, 300}},
+        {"Content-Range: BYTES 0-0/*\r\n", HttpByteRange{0, 0, {}}},
         {"Content-Range: bytes 200-100/300\r\n", std::nullopt},
         {"Content-Range: bytes */300\r\n", std::nullopt},
         {"Content-Range: bytes 100-199\r\n", std::nullopt},

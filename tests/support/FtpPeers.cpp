@@ -84,6 +84,66 @@ VsftpdPeer::VsftpdPeer(const fs::path& work) : port_(FreePort()), root_(work / "
     started_ = WaitForPort(port_);
 }
 
+ProftpdPeer::ProftpdPeer(const fs::path& work) : port_(FreePort()), home_(work / "proftpd-home") {
+    const fs::path binary = "/opt/karvelo-peers/proftpd/usr/sbin/proftpd";
+    if (!fs::exists(binary))
+        return;
+    // The server works as an unprivileged user, which must reach the home.
+    fs::create_directories(home_);
+    fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(home_, fs::perms::all);
+    const fs::path users = work / "proftpd.passwd";
+    const fs::path groups = work / "proftpd.group";
+    // The password is "writer-secret", as `openssl passwd -1 -salt karvelo` makes it.
+    WriteText(users, std::string(kUser) + ":$1$karvelo$r3TE79l0P2lrP8YlzlSKd0:65534:65534::" +
+                         home_.string() + ":/bin/sh\n");
+    WriteText(groups, "nogroup:x:65534:\n");
+    for (const fs::path& file : {users, groups})
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    std::string text = "ServerName \"karvelo test\"\n"
+                       "ServerType standalone\n"
+                       "Port " +
+                       std::to_string(port_) +
+                       "\n"
+                       "DefaultAddress 127.0.0.1\n"
+                       "SocketBindTight on\n"
+                       "UseIPv6 off\n"
+                       "PidFile " +
+                       (work / "proftpd.pid").string() +
+                       "\n"
+                       "ScoreboardFile " +
+                       (work / "proftpd.scoreboard").string() +
+                       "\n"
+                       "DelayTable " +
+                       (work / "proftpd.delay").string() +
+                       "\n"
+                       "SystemLog " +
+                       (work / "proftpd.syslog").string() +
+                       "\n"
+                       "WtmpLog off\n"
+                       "TransferLog NONE\n"
+                       "AuthOrder mod_auth_file.c\n"
+                       "AuthUserFile " +
+                       users.string() +
+                       "\n"
+                       "AuthGroupFile " +
+                       groups.string() +
+                       "\n"
+                       "RequireValidShell off\n"
+                       "UseFtpUsers off\n"
+                       "UseReverseDNS off\n"
+                       "AllowOverwrite on\n"
+                       "AllowStoreRestart on\n"
+                       "Umask 022\n";
+    if (geteuid() == 0)
+        text += "User nobody\nGroup nogroup\n";
+    const fs::path config = work / "proftpd.conf";
+    WriteText(config, text);
+    process_ = PeerProcess({binary.string(), "-n", "-c", config.string()}, {},
+                           (work / "proftpd.log").string());
+    started_ = WaitForPort(port_);
+}
+
 FtpProxyPeer::FtpProxyPeer(const fs::path& work) : port_(FreePort()), log_(work / "ftp-proxy.log") {
     process_ = PeerProcess({kPython, (FtpFixturesFolder() / "ftp_proxy.py").string(),
                             std::to_string(port_), log_.string()});

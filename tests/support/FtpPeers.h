@@ -50,6 +50,27 @@ private:
     bool started_ = false;
 };
 
+// proftpd, unpacked beside vsftpd by scripts/setup.sh (its package would
+// remove vsftpd), serving the user kUser with kPassword on 127.0.0.1. The
+// user is not locked into a folder: the login folder is Home(), a folder
+// below the work folder that the user may write in.
+class ProftpdPeer {
+public:
+    static constexpr const char* kUser = "writer";
+    static constexpr const char* kPassword = "writer-secret";
+
+    explicit ProftpdPeer(const std::filesystem::path& work);
+    bool Started() const { return started_; }
+    int Port() const { return port_; }
+    const std::filesystem::path& Home() const { return home_; }
+
+private:
+    int port_;
+    std::filesystem::path home_;
+    PeerProcess process_;
+    bool started_ = false;
+};
+
 // Our FTP proxy fixture: a client logs in as user@host[:port] and the proxy
 // relays the session with the server, data connections included.
 class FtpProxyPeer {

@@ -13,15 +13,20 @@ namespace karvelo::test {
 // top of the script.
 class HttpFaultPeer {
 public:
-    explicit HttpFaultPeer(const std::filesystem::path& folder);
+    // address: where it listens, 127.0.0.1 or an IPv6 one such as ::1.
+    explicit HttpFaultPeer(const std::filesystem::path& folder,
+                           const std::string& address = "127.0.0.1");
 
     bool Started() const { return started_; }
     int Port() const { return port_; }
-    // "http://127.0.0.1:PORT/" followed by path.
+    // "http://127.0.0.1:PORT/" (an IPv6 address in brackets) followed by path.
     std::string Url(const std::string& path) const;
+    // The Authorization headers the server has received, one a line.
+    std::string Logins() const;
 
 private:
     int port_;
+    std::string address_;
     PeerProcess process_;
     bool started_ = false;
 };

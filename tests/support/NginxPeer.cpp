@@ -63,10 +63,21 @@ http {
     }
     location /moved/ { rewrite ^/moved/(.*)$ /$1 redirect; }
     location /gone/ { return 302 /404.html; }
-    location = /404.html { root @STATE@; }
+    location = /404.html { root @STATE@; }@UPSTREAM@
   }
 }
 )";
+
+// Answers of another server of the test, passed on as nginx does: bodies
+// without a length go out chunked, and gzip is on for clients that ask.
+constexpr const char* kUpstream = R"(
+    location /proxied/ {
+      proxy_pass http://127.0.0.1:@UPSTREAM_PORT@/;
+      proxy_http_version 1.1;
+      gzip on;
+      gzip_types *;
+      gzip_min_length 0;
+    })";
 
 constexpr const char* kSsl = R"( ssl;
     ssl_certificate @STATE@/cert.pem;
@@ -79,9 +90,11 @@ void ReplaceAll(std::string& text, const std::string& token, const std::string& 
 }
 
 std::string Config(const std::filesystem::path& state, const std::filesystem::path& folder,
-                   int port, bool https) {
+                   int port, bool https, int upstreamPort) {
     std::string config = kConfig;
     ReplaceAll(config, "@SSL@", https ? kSsl : "");
+    ReplaceAll(config, "@UPSTREAM@", upstreamPort > 0 ? kUpstream : "");
+    ReplaceAll(config, "@UPSTREAM_PORT@", std::to_string(upstreamPort));
     ReplaceAll(config, "@STATE@", state.string());
     ReplaceAll(config, "@FOLDER@", folder.string());
     ReplaceAll(config, "@PORT@", std::to_string(port));
@@ -90,14 +103,15 @@ std::string Config(const std::filesystem::path& state, const std::filesystem::pa
 
 } // namespace
 
-NginxPeer::NginxPeer(const std::filesystem::path& folder, bool https)
+NginxPeer::NginxPeer(const std::filesystem::path& folder, bool https, int upstreamPort)
     : https_(https), port_(FreePort()) {
     const auto& dir = state_.path();
     if (https && !MakeSelfSignedCertificate(dir / "cert.pem", dir / "key.pem"))
         return;
     state_.Write("htpasswd", std::string(kUser) + ":{PLAIN}" + kPassword + "\n");
     state_.Write("404.html", "<html><body><h1>404 Not Found</h1></body></html>\n");
-    state_.Write("nginx.conf", Config(dir, std::filesystem::absolute(folder), port_, https));
+    state_.Write("nginx.conf",
+                 Config(dir, std::filesystem::absolute(folder), port_, https, upstreamPort));
     process_ = PeerProcess({"nginx", "-p", dir.string(), "-c", (dir / "nginx.conf").string(), "-e",
                             (dir / "error.log").string()},
                            {}, (dir / "output.log").string());

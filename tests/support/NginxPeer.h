@@ -16,12 +16,15 @@ namespace karvelo::test {
 //   /private/NAME  the same file behind Basic auth (kUser, kPassword)
 //   /moved/NAME    302 to /NAME
 //   /gone/NAME     302 to /404.html, a page that exists and answers 200
+//   /proxied/PATH  with an upstream port: /PATH of the server there, through
+//                  nginx's proxy (chunked when the upstream gives no length)
 class NginxPeer {
 public:
     static constexpr const char* kUser = "karvelo";
     static constexpr const char* kPassword = "secret";
 
-    explicit NginxPeer(const std::filesystem::path& folder, bool https = false);
+    explicit NginxPeer(const std::filesystem::path& folder, bool https = false,
+                       int upstreamPort = 0);
 
     // Whether nginx accepts connections; ErrorLog() says why not.
     bool Started() const { return started_; }
@@ -29,6 +32,8 @@ public:
     // "http://127.0.0.1:PORT/" (or https) followed by path.
     std::string Url(const std::string& path) const;
     std::string ErrorLog() const;
+    // The self-signed certificate of an HTTPS peer, for trusting it.
+    std::string CertificateFile() const { return (state_ / "cert.pem").string(); }
 
 private:
     TempDir state_; // configuration, logs, temporary paths, certificate

@@ -110,13 +110,24 @@ int FreePort() {
 
 bool WaitForPort(int port, std::chrono::milliseconds timeout, const std::string& host) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
+    // An IPv4 address, or an IPv6 one such as ::1.
+    sockaddr_storage storage{};
+    socklen_t length = sizeof(sockaddr_in);
+    if (host.find(':') != std::string::npos) {
+        auto& addr = reinterpret_cast<sockaddr_in6&>(storage);
+        addr.sin6_family = AF_INET6;
+        addr.sin6_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET6, host.c_str(), &addr.sin6_addr);
+        length = sizeof(sockaddr_in6);
+    } else {
+        auto& addr = reinterpret_cast<sockaddr_in&>(storage);
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));
         inet_pton(AF_INET, host.c_str(), &addr.sin_addr);
-        const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = socket(storage.ss_family, SOCK_STREAM, 0);
+        const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&storage), length) == 0;
         close(fd);
         if (ok)
             return true;
