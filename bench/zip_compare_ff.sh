@@ -83,6 +83,14 @@ add no-descriptor-signature.zip "streamed, first data descriptor without signatu
 $odd_zip grown.zip --deflate x.txt x y.txt "$(seq 1 200)"
 add grown.zip "a member whose deflated data outgrew it (zipfile)" 2
 
+# 60 members, 16 of them random bytes that zip keeps deflated although
+# deflating made them a few bytes longer.
+mkdir -p m60
+for i in $(seq 1 44); do seq -f "line %g of member $i" 1 $((20 * i)) >"m60/text$i.txt"; done
+for i in $(seq 1 16); do head -c $((40000 + 5000 * i + 758)) /dev/urandom >"m60/noise$i.bin"; done
+(cd m60 && zip -q -X ../sixty.zip ./*)
+add sixty.zip "sound archive of 60 members, 16 of them incompressible (deflated, grown)" 60
+
 seq 1 20000 >no-header.zip
 add no-header.zip "no local header at all" 0
 
@@ -95,7 +103,7 @@ echo "| damaged archive | members | zip -FF | karvelo-zipfix |"
 echo "|---|---|---|---|"
 for f in sound.zip streamed.zip no-directory.zip truncated.zip truncated-half.zip zeroed.zip \
   bad-header.zip bad-name-length.zip sfx.exe prefixed.zip long-name.zip control.zip \
-  no-descriptor-signature.zip grown.zip no-header.zip; do
+  no-descriptor-signature.zip grown.zip sixty.zip no-header.zip; do
   rm -f ff.zip kz.zip kz.txt
   yes y 2>/dev/null | timeout 60 zip -FF "$f" --out ff.zip >/dev/null 2>&1 || true
   "$zipfix" "$f" kz.zip >/dev/null 2>&1 || true

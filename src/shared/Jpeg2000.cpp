@@ -150,6 +150,12 @@ QImage DecodeJpeg2000(const std::string& path) {
     const uint64_t height = image->y1 - image->y0;
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
         return {};
+    // Only the components shown are decoded: a header may announce
+    // thousands, each as large as the picture.
+    static constexpr OPJ_UINT32 kShown[] = {0, 1, 2};
+    const OPJ_UINT32 shown = image->numcomps >= 3 ? 3 : 1;
+    if (!opj_set_decoded_components(codec.get(), shown, kShown, OPJ_FALSE))
+        return {};
     if (!opj_decode(codec.get(), stream.get(), image.get()) ||
         !opj_end_decompress(codec.get(), stream.get()))
         return {};

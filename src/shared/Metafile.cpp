@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <emf2svg.h>
 #include <libwmf/api.h>
@@ -19,7 +21,43 @@ bool IsEnhancedMetafile(const QByteArray& bytes) {
            bytes.mid(40, 4) == " EMF";
 }
 
+uint32_t Le32(const QByteArray& bytes, qsizetype at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Whether the records follow one another within the file up to the end
+// record, each at least 8 bytes long and a multiple of 4; the converter
+// trusts their sizes.
+bool EmfRecordsFit(const QByteArray& bytes) {
+    constexpr uint32_t kEndOfFile = 14;
+    qsizetype at = 0;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t type = Le32(bytes, at);
+        const uint32_t size = Le32(bytes, at + 4);
+        if (size < 8 || size % 4 != 0 || size > uint64_t(bytes.size() - at))
+            return false;
+        if (type == kEndOfFile)
+            return true;
+        at += qsizetype(size);
+    }
+    return false;
+}
+
+// The header's description text (offDescription, nDescription) is read by
+// the converter without checking it against the file, even where its
+// length is zero (then up to a terminating zero that may not be there). It
+// is shown nowhere, so it is dropped.
+void DropDescription(QByteArray& bytes) {
+    constexpr qsizetype kDescriptionFields = 60; // nDescription, offDescription
+    if (Le32(bytes, 4) >= kDescriptionFields + 8)
+        std::fill_n(bytes.data() + kDescriptionFields, 8, '\0');
+}
+
 QByteArray EmfToSvg(QByteArray bytes) {
+    if (!EmfRecordsFit(bytes))
+        return {};
+    DropDescription(bytes);
     generatorOptions options{};
     options.nameSpace = const_cast<char*>("");
     options.svgDelimiter = true;

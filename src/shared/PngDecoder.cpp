@@ -4,11 +4,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <png.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace karvelo {
@@ -31,11 +33,21 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
+// The most pixels a PNG file of this size is believed to hold. Deflate packs
+// a plain area a thousandfold, so a header of a few hundred bytes could
+// otherwise claim hundreds of megabytes; real pictures, even flat
+// screenshots, hold far fewer pixels per byte of file than this allows.
+uint64_t PixelLimit(uint64_t fileSize) {
+    constexpr uint64_t kPixelsPerFileByte = 32;
+    constexpr uint64_t kAlwaysAllowed = uint64_t(1) << 22; // 2048 x 2048
+    return std::clamp(fileSize * kPixelsPerFileByte, kAlwaysAllowed, kMaxPicturePixels);
+}
+
 // Sizes the pixel buffer and points the rows into it; false when the image
 // is too large to hold.
-bool AllocatePixels(PngPixels& pixels) {
+bool AllocatePixels(PngPixels& pixels, uint64_t pixelLimit) {
     const uint64_t pixelCount = uint64_t(pixels.width) * pixels.height;
-    if (pixels.bytesPerPixel == 0 || pixelCount > kMaxPicturePixels)
+    if (pixels.bytesPerPixel == 0 || pixelCount > pixelLimit)
         return false;
     try {
         pixels.buffer.resize(pixelCount * pixels.bytesPerPixel);
@@ -52,7 +64,7 @@ bool AllocatePixels(PngPixels& pixels) {
 // Runs libpng over the open file. A libpng error jumps back here; nothing
 // between the jump and its target owns resources except the read structures,
 // which are destroyed on both paths.
-bool ReadPng(FILE* file, PngPixels& pixels) {
+bool ReadPng(FILE* file, uint64_t pixelLimit, PngPixels& pixels) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return false;
@@ -92,7 +104,7 @@ bool ReadPng(FILE* file, PngPixels& pixels) {
     png_get_IHDR(png, info, &pixels.width, &pixels.height, &pixels.bitDepth, &colorType, nullptr,
                  nullptr, nullptr);
     pixels.bytesPerPixel = png_get_rowbytes(png, info) / pixels.width;
-    if (!AllocatePixels(pixels)) {
+    if (!AllocatePixels(pixels, pixelLimit)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -102,18 +114,22 @@ bool ReadPng(FILE* file, PngPixels& pixels) {
 }
 
 // Gives the bitmap the size of the image; its pixels inside the new size stay
-// and the rest is white.
-void SizeTarget(QImage& bitmap, int width, int height) {
+// and the rest is white. False when the bitmap could not be allocated (it is
+// left as it was).
+bool SizeTarget(QImage& bitmap, int width, int height) {
     if (bitmap.width() == width && bitmap.height() == height &&
         bitmap.format() == QImage::Format_RGB32)
-        return;
+        return true;
     QImage sized(width, height, QImage::Format_RGB32);
+    if (sized.isNull())
+        return false;
     sized.fill(Qt::white);
     if (!bitmap.isNull()) {
         QPainter painter(&sized);
         painter.drawImage(0, 0, bitmap);
     }
     bitmap = std::move(sized);
+    return true;
 }
 
 // One channel of a pixel as an 8-bit value.
@@ -161,10 +177,13 @@ bool DecodePng(const std::string& path, QImage& bitmap) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return false;
-    PngPixels pixels;
-    if (!ReadPng(file.get(), pixels))
+    struct stat st {};
+    if (::fstat(::fileno(file.get()), &st) != 0)
         return false;
-    SizeTarget(bitmap, int(pixels.width), int(pixels.height));
+    PngPixels pixels;
+    if (!ReadPng(file.get(), PixelLimit(uint64_t(st.st_size)), pixels) ||
+        !SizeTarget(bitmap, int(pixels.width), int(pixels.height)))
+        return false;
     Compose(pixels, bitmap);
     return true;
 }

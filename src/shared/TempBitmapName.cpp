@@ -1,7 +1,6 @@
 #include "shared/TempBitmapName.h"
 
-#include "shared/UniqueFileName.h"
-
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -13,13 +12,15 @@ std::string TempBitmapName() {
     const auto folder = std::filesystem::temp_directory_path(ec);
     if (ec)
         return {};
-    std::string name = (folder / "karveloXXXXXX").string();
-    const int fd = ::mkstemp(name.data());
+    // Created here, with its final name and only for this user, so that no
+    // other program can take the name or put a link in its place before the
+    // bitmap is written.
+    std::string name = (folder / "karveloXXXXXX.bmp").string();
+    const int fd = ::mkstemps(name.data(), 4);
     if (fd < 0)
         return {};
     ::close(fd);
-    ::unlink(name.c_str());
-    return UniqueFileName(std::filesystem::path(name).replace_extension(".bmp").string());
+    return name;
 }
 
 } // namespace karvelo

@@ -4,9 +4,9 @@
 
 namespace karvelo {
 
-// A fresh, unused name for a bitmap file in the system's temporary folder:
-// a temporary name from the system (created and removed again at once) with
-// the extension ".bmp", made unique. Empty when no name could be had.
+// A new, empty bitmap file in the system's temporary folder, created at once
+// under a fresh name ending in ".bmp" (readable and writable by this user
+// only); the caller fills it and removes it. Empty when none could be made.
 std::string TempBitmapName();
 
 } // namespace karvelo

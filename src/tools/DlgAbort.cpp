@@ -28,6 +28,8 @@ TDlgAbort::TDlgAbort(std::string source, std::string destination, QWidget* paren
     TimerClose = new QTimer(this);
     TimerClose->setObjectName(QStringLiteral("TimerClose"));
     TimerClose->setInterval(10);
+    TimerReports = new QTimer(this);
+    TimerReports->setInterval(10);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -35,9 +37,13 @@ TDlgAbort::TDlgAbort(std::string source, std::string destination, QWidget* paren
 
     connect(Button1, &QPushButton::clicked, this, &TDlgAbort::Button1Click);
     connect(TimerClose, &QTimer::timeout, this, &TDlgAbort::TimerCloseTimer);
+    connect(TimerReports, &QTimer::timeout, this, &TDlgAbort::TimerReportsTimer);
 }
 
-TDlgAbort::~TDlgAbort() = default;
+TDlgAbort::~TDlgAbort() {
+    StopRepair();
+    log_.Close();
+}
 
 void TDlgAbort::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -52,31 +58,66 @@ void TDlgAbort::showEvent(QShowEvent* event) {
 void TDlgAbort::FormShow() {
     logPath_ = TRepairLog::PathFor(destination_);
     log_.Open(logPath_, source_);
-    // The reports and the end come from the repair thread; their effects
-    // are queued to this window's thread, where they run in report order.
+    // The reports come from the repair thread, which waits while the queue
+    // is full; the end is a flag read after the queue was emptied, so it
+    // always follows the last report.
     thread_ = std::make_unique<TZipFixThread>(
         source_, destination_,
         [this](const std::string& name, bool ok) {
-            QMetaObject::invokeMethod(
-                this, [this, name, ok] { FileFound(name, ok); }, Qt::QueuedConnection);
+            reports_.Push({name, ok});
         },
-        [this] {
-            QMetaObject::invokeMethod(this, &TDlgAbort::ThreadFinished, Qt::QueuedConnection);
-        });
+        [this] { repairEnded_ = true; });
     thread_->Start();
+    TimerReports->start();
 }
 
-void TDlgAbort::FileFound(const std::string& fileName, bool ok) {
-    Label1->setText(QString::fromStdString(log_.Report(fileName, ok)));
+void TDlgAbort::LogReports(bool showNow) {
+    const std::vector<RepairReport> reports = reports_.Take();
+    for (const RepairReport& report : reports)
+        lastLine_ = log_.Report(report.fileName, report.ok);
+    if (!reports.empty())
+        log_.Flush();
+    if (!showNow && labelShown_.isValid() && labelShown_.elapsed() < 50)
+        return;
+    Label1->setText(QString::fromStdString(lastLine_));
+    labelShown_.start();
+}
+
+void TDlgAbort::TimerReportsTimer() {
+    const bool ended = repairEnded_;
+    LogReports(ended);
+    if (ended)
+        ThreadFinished();
+}
+
+void TDlgAbort::StopRepair() {
+    if (!thread_)
+        return;
+    thread_->Cancel();
+    while (!repairEnded_) {
+        LogReports(false);
+        reports_.WaitForReports(std::chrono::milliseconds(10));
+    }
+    LogReports(true);
+    if (!thread_->ReadError().empty()) {
+        log_.Failed(thread_->ReadError());
+        Label1->setText(QString::fromStdString(thread_->ReadError()));
+    }
+    thread_.reset();
+    TimerReports->stop();
 }
 
 void TDlgAbort::Button1Click() {
-    if (thread_)
-        thread_->Cancel();
+    if (!thread_)
+        return;
+    thread_->Cancel();
+    // What the repair reported before the cancel stands before "Aborted".
+    LogReports(true);
     log_.Aborted();
 }
 
 void TDlgAbort::ThreadFinished() {
+    StopRepair();
     finished_ = true;
     TimerClose->start();
 }
@@ -92,9 +133,9 @@ void TDlgAbort::reject() {
 }
 
 void TDlgAbort::done(int result) {
+    StopRepair();
     const bool logging = log_.IsOpen();
     log_.Close();
-    thread_.reset();
     if (logging)
         openLog_(logPath_);
     QDialog::done(result);

@@ -17,7 +17,14 @@ TRepairLog::~TRepairLog() {
 }
 
 std::string TRepairLog::PathFor(const std::string& destination) {
-    return UniqueFileName(std::filesystem::path(destination).replace_extension(".txt").string());
+    namespace fs = std::filesystem;
+    const fs::path log = fs::path(destination).replace_extension(".txt");
+    // A destination named "x.txt" would be truncated by the repair right
+    // after the log was created in its place: the log takes the next name.
+    std::error_code ec;
+    if (fs::weakly_canonical(log, ec) == fs::weakly_canonical(destination, ec))
+        return UniqueFileName(SuggestFreeName(log.string()));
+    return UniqueFileName(log.string());
 }
 
 bool TRepairLog::Open(const std::string& path, const std::string& source) {
@@ -39,6 +46,17 @@ std::string TRepairLog::Report(const std::string& fileName, bool ok) {
 
 void TRepairLog::Aborted() {
     Line("Aborted");
+    Flush();
+}
+
+void TRepairLog::Failed(const std::string& message) {
+    Line(message);
+    Flush();
+}
+
+void TRepairLog::Flush() {
+    if (file_)
+        std::fflush(file_);
 }
 
 void TRepairLog::Close() {
@@ -57,9 +75,6 @@ void TRepairLog::Line(const std::string& text) {
         return;
     std::fputs(text.c_str(), file_);
     std::fputc('\n', file_);
-    // Flushed per line, so that the log tells what was found so far even
-    // when the program does not get to close it.
-    std::fflush(file_);
 }
 
 } // namespace karvelo

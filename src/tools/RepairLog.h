@@ -20,7 +20,8 @@ public:
     TRepairLog& operator=(const TRepairLog&) = delete;
 
     // The log's path beside the repaired archive: its extension changed to
-    // ".txt", the name made unique.
+    // ".txt", the name made unique; never the archive's own path (a
+    // destination "x.txt" gets the log "x (2).txt").
     static std::string PathFor(const std::string& destination);
 
     // Creates the log at `path` and writes the header naming the source;
@@ -28,9 +29,14 @@ public:
     bool Open(const std::string& path, const std::string& source);
     bool IsOpen() const { return file_ != nullptr; }
 
-    // Counts one report, logs its line and returns it.
+    // Counts one report, logs its line and returns it. Report lines are
+    // buffered: the caller flushes after each batch, so that the log tells
+    // what was found so far without a write per member.
     std::string Report(const std::string& fileName, bool ok);
+    void Flush();
     void Aborted();
+    // Logs why the repair failed (a damaged file that could not be read).
+    void Failed(const std::string& message);
     // Writes the totals and closes the log.
     void Close();
 

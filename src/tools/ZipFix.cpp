@@ -86,7 +86,15 @@ void TZipFix::RepairArchive(const std::string& source, const std::string& destin
         throw ZipFixError(kNoStreams, "\"" + destination + "\" is the damaged file itself");
     if (!output.Create(destination, input.Descriptor()))
         throw ZipFixError(kNoStreams, output.Error());
-    Repair(input.Bytes(), output);
+    try {
+        Repair(input.Bytes(), output);
+    } catch (const ZipSourceEnded&) {
+        throw ZipReadError(source);
+    }
+    // A file that shrank under the scan read as zeros from there on: what
+    // was found and written cannot be trusted to be all there is.
+    if (input.ReadFailed())
+        throw ZipReadError(source);
 }
 
 void TZipFix::Repair(std::span<const uint8_t> source, ZipSink& destination) {

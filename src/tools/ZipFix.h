@@ -35,8 +35,9 @@ public:
     void SetAbort(bool abort) { abort_ = abort; }
 
     // Repairs `source` into `destination` (created or truncated). The source
-    // is mapped copy-on-write and never changed. Throws ZipFixError when
-    // either file cannot be used, or when writing fails.
+    // is mapped read-only and never changed. Throws ZipFixError when either
+    // file cannot be used, or when writing fails, and ZipReadError when the
+    // source cannot be read to its end (it shrank during the repair).
     void RepairArchive(const std::string& source, const std::string& destination);
 
     // The same repair of bytes already in memory.

@@ -17,4 +17,19 @@ private:
     std::string reason_;
 };
 
+// The damaged file could not be read to the end: it shrank while it was
+// being repaired (another program truncated it, a download was rolled
+// back), or the disk failed.
+class ZipReadError : public ZipFixError {
+public:
+    explicit ZipReadError(const std::string& path) : ZipFixError("I can't read file " + path) {}
+};
+
+// A copy found the damaged file ending before the member did; the repair
+// turns it into a ZipReadError naming the file.
+class ZipSourceEnded : public ZipFixError {
+public:
+    ZipSourceEnded() : ZipFixError("the damaged file ended early") {}
+};
+
 } // namespace karvelo

@@ -16,6 +16,7 @@ TZipFixThread::TZipFixThread(std::string source, std::string destination, Report
 }
 
 TZipFixThread::~TZipFixThread() {
+    Cancel();
     if (thread_.joinable())
         thread_.join();
 }
@@ -33,6 +34,8 @@ void TZipFixThread::Cancel() {
 void TZipFixThread::Execute() {
     try {
         fixer_.RepairArchive(source_, destination_);
+    } catch (const ZipReadError& e) {
+        readError_ = e.what();
     } catch (const std::exception&) {
         // A repair that cannot run ends like any other: the window closes
         // and the log shows no members.

@@ -20,7 +20,7 @@ public:
 
     TZipFixThread(std::string source, std::string destination, ReportHandler onReport,
                   FinishHandler onFinished);
-    // Waits for the repair if it is still running.
+    // Cancels the repair if it is still running and waits for it.
     ~TZipFixThread();
     TZipFixThread(const TZipFixThread&) = delete;
     TZipFixThread& operator=(const TZipFixThread&) = delete;
@@ -30,6 +30,10 @@ public:
     // Stops the repair before it copies anything more; no effect once it has
     // finished.
     void Cancel();
+    // After the end was told: the message of a damaged file that could not
+    // be read to its end ("I can't read file ..."), else empty. Other
+    // failures stay inside the thread.
+    const std::string& ReadError() const { return readError_; }
 
 private:
     void Execute();
@@ -39,6 +43,7 @@ private:
     ReportHandler onReport_;
     FinishHandler onFinished_;
     TZipFix fixer_;
+    std::string readError_;
     std::atomic<bool> cancelled_{false};
     std::thread thread_;
 };

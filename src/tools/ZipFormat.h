@@ -51,10 +51,15 @@ struct TFileInfo {
     // lie beyond 4 GiB there).
     uint64_t sourceOffset = 0;
 
+    static constexpr uint16_t kFlagEncrypted = 1;
     static constexpr uint16_t kFlagDataDescriptor = 8;
+    static constexpr uint16_t kMethodStored = 0;
+    static constexpr uint16_t kMethodDeflated = 8;
 
     uint16_t Flags() const { return ReadLe16(&header[4]); }
+    bool IsEncrypted() const { return Flags() & kFlagEncrypted; }
     bool HasDataDescriptor() const { return Flags() & kFlagDataDescriptor; }
+    uint16_t Method() const { return ReadLe16(&header[6]); }
     uint32_t CompressedSize() const { return ReadLe32(&header[16]); }
     uint32_t UncompressedSize() const { return ReadLe32(&header[20]); }
     uint16_t NameLength() const { return ReadLe16(&header[24]); }

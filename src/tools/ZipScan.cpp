@@ -9,6 +9,39 @@ namespace karvelo {
 
 namespace {
 
+// The traditional encryption puts these bytes before a member's data.
+constexpr uint32_t kEncryptionHeaderSize = 12;
+
+// The most that deflate can make of `n` bytes: zlib's worst case for data
+// that does not compress (stored blocks and their headers), plus a few bytes
+// for other encoders, such as Info-ZIP's, that end their streams slightly
+// differently.
+uint64_t DeflateBound(uint64_t n) {
+    constexpr uint64_t kSlack = 8;
+    return n + (n >> 12) + (n >> 14) + (n >> 25) + 13 + kSlack;
+}
+
+// Whether the sizes can belong to intact data. Stored data is exactly as
+// long as the original. Otherwise the data may not be longer than the
+// original, compared as signed 32-bit numbers, so that an original size
+// with the top bit set (a "negative" one) is never believed beside a
+// smaller data size; deflated data of an original below 2 GiB may also grow
+// up to deflate's bound (zip keeps members deflated when they grow by a few
+// bytes). Encryption puts its header before the data.
+bool SizesArePlausible(const TFileInfo& info) {
+    const uint32_t overhead = info.IsEncrypted() ? kEncryptionHeaderSize : 0;
+    if (info.CompressedSize() < overhead)
+        return false;
+    const uint32_t data = info.CompressedSize() - overhead;
+    const uint32_t original = info.UncompressedSize();
+    if (info.Method() == TFileInfo::kMethodStored)
+        return data == original;
+    if (int32_t(data) <= int32_t(original))
+        return true;
+    return info.Method() == TFileInfo::kMethodDeflated && int32_t(original) >= 0 &&
+           int32_t(data) >= 0 && data <= DeflateBound(original);
+}
+
 // Checks the candidate whose local header starts at `h`, filling `info`.
 // On acceptance `next` is where the member ends (after its data
 // descriptor, if it has one).
@@ -45,7 +78,7 @@ bool CheckCandidate(std::span<const uint8_t> file, uint64_t h, TFileInfo& info, 
     }
     if (next > file.size())
         return false;
-    return int32_t(info.CompressedSize()) <= int32_t(info.UncompressedSize());
+    return SizesArePlausible(info);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace karvelo {
@@ -44,19 +45,28 @@ void FileZipSink::WriteFromSource(std::span<const uint8_t> source, uint64_t offs
         const ssize_t n = ::copy_file_range(sourceFd_, &from, fd_, nullptr, length, 0);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (n == 0 && SourceEndsBefore(offset + length))
+            throw ZipSourceEnded();
+        if (n == 0)
+            break; // nothing copied although the bytes are there: from the view
+        if (n < 0) {
             // Not between these files (another file system, a kernel
             // without it): write the rest out of the view instead.
-            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                          errno == EOPNOTSUPP || errno == EBADF))
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                errno == EBADF)
                 break;
-            WriteFailed(n < 0 ? errno : EIO);
+            WriteFailed(errno);
         }
         offset += uint64_t(n);
         length -= uint64_t(n);
         position_ += uint64_t(n);
     }
     Write(source.subspan(offset, length));
+}
+
+bool FileZipSink::SourceEndsBefore(uint64_t end) const {
+    struct stat st {};
+    return ::fstat(sourceFd_, &st) == 0 && uint64_t(st.st_size) < end;
 }
 
 void FileZipSink::WriteFailed(int err) const {

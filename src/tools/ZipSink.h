@@ -43,6 +43,8 @@ public:
     uint64_t Position() const override { return position_; }
 
 private:
+    // Whether the damaged file has shrunk to end before `end`.
+    bool SourceEndsBefore(uint64_t end) const;
     [[noreturn]] void WriteFailed(int err) const;
 
     int fd_ = -1;

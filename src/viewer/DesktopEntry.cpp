@@ -9,8 +9,10 @@ namespace karvelo {
 
 namespace {
 
-// Quotes a program path for the Exec key of a desktop entry.
+// Quotes a program path for the Exec key of a desktop entry; a '%' would
+// start a field code there.
 QString QuotedForExec(QString path) {
+    path.replace(QLatin1Char('%'), QLatin1String("%%"));
     path.replace(QLatin1Char('\\'), QLatin1String("\\\\\\\\"));
     for (const char c : {'"', '`', '$'})
         path.replace(QLatin1Char(c), QLatin1String("\\\\") + QLatin1Char(c));
@@ -41,8 +43,7 @@ bool InstallDesktopEntry(const QString& programPath) {
                                          "Exec=%1 %f\n"
                                          "Terminal=false\n"
                                          "NoDisplay=true\n"
-                                         "MimeType=application/octet-stream;text/plain;"
-                                         "all/all;all/allfiles;\n")
+                                         "MimeType=all/all;all/allfiles;\n")
                               .arg(QuotedForExec(programPath));
     return file.write(entry.toUtf8()) > 0;
 }

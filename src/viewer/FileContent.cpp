@@ -31,7 +31,7 @@ bool TFileContent::Read(const std::string& path, int64_t size) {
         size_ = size;
         return true;
     }
-    if (!mapping_.Open(path))
+    if (!mapping_.Open(path, MappedAccess::Random))
         return false;
     size_ = mapping_.size();
     return true;

@@ -10,9 +10,10 @@ namespace karvelo {
 
 // The bytes of the file the viewer shows. Files under 1 MiB are read whole
 // into a buffer with one zero byte after them; larger files are mapped
-// copy-on-write and never copied. The text of a file ends at a zero byte:
-// after the buffer, or in place of a mapped file's last byte, which the
-// text view therefore never shows (the binary view shows it).
+// read-only for random access and never copied; a mapped file that shrinks
+// meanwhile reads as zeros past its new end and reports ReadFailed(). The text of a file ends at a
+// zero byte: after the buffer, or in place of a mapped file's last byte, which the text view
+// therefore never shows (the binary view shows it).
 class TFileContent {
 public:
     static constexpr int64_t kReadWholeLimit = 1048576;
@@ -25,6 +26,7 @@ public:
     const char* data() const;
     int64_t size() const { return size_; }
     bool IsMapped() const { return mapping_.IsOpen(); }
+    bool ReadFailed() const { return mapping_.ReadFailed(); }
     // The bytes the text view may show.
     int64_t TextSize() const { return IsMapped() ? size_ - 1 : size_; }
 

@@ -4,15 +4,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
+#include <climits>
 
 namespace karvelo {
 
 namespace {
 
 constexpr int kMargin = 2;
+// Lines whose rows are kept; far more than a screen shows.
+constexpr size_t kLaidOutLines = 512;
+// Rows longer than this are measured on the font's character grid (when the
+// font has a fixed pitch, as the view's own does) rather than glyph by
+// glyph, so that a row of 64 KiB costs no more than the part on screen.
+constexpr qsizetype kMeasuredRow = 1024;
 // Bytes searched for the text's ending zero byte per idle step.
 constexpr int64_t kScanStep = 8 << 20;
 
@@ -37,6 +46,7 @@ TTextView::TTextView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void TTextView::SetText(const char* data, int64_t size) {
+    ForgetLayout();
     lines_.SetData(data, size);
     top_ = 0;
     topRow_ = 0;
@@ -53,6 +63,7 @@ void TTextView::SetText(const char* data, int64_t size) {
 }
 
 void TTextView::SetWordWrap(bool wrap) {
+    ForgetLayout();
     wordWrap_ = wrap;
     topRow_ = 0;
     widestRow_ = 0;
@@ -135,9 +146,37 @@ int TTextView::WrapWidth() const {
     return wordWrap_ ? viewport()->width() - 2 * kMargin : 0;
 }
 
-std::vector<TextRow> TTextView::RowsOf(int64_t lineStart) const {
-    return WrapLine(DecodeLine(lines_.data(), lineStart, lines_.ContentEnd(lineStart)),
-                    fontMetrics(), WrapWidth());
+TTextView::LineRows TTextView::RowsOf(int64_t lineStart) const {
+    auto found = layout_.find(lineStart);
+    if (found != layout_.end())
+        return found->second;
+    if (layout_.size() >= kLaidOutLines)
+        layout_.clear();
+    auto rows = std::make_shared<const std::vector<TextRow>>(
+        WrapLine(DecodeLine(lines_.data(), lineStart, lines_.ContentEnd(lineStart)), fontMetrics(),
+                 WrapWidth()));
+    layout_.emplace(lineStart, rows);
+    return rows;
+}
+
+void TTextView::ForgetLayout() {
+    layout_.clear();
+    shown_.clear();
+}
+
+bool TTextView::OnGrid(const TextRow& row) const {
+    return row.text.size() > kMeasuredRow && QFontInfo(font()).fixedPitch();
+}
+
+int TTextView::XOf(const TextRow& row, qsizetype i) const {
+    const QFontMetrics metrics = fontMetrics();
+    if (OnGrid(row))
+        return int(std::min<int64_t>(int64_t(i) * metrics.averageCharWidth(), INT_MAX));
+    return metrics.horizontalAdvance(row.text.left(i));
+}
+
+int TTextView::RowWidth(const TextRow& row) const {
+    return XOf(row, row.text.size());
 }
 
 bool TTextView::Before(Place a, Place b) const {
@@ -147,7 +186,7 @@ bool TTextView::Before(Place a, Place b) const {
 TTextView::Place TTextView::Step(Place place, int rows) const {
     const int64_t end = lines_.End();
     for (; rows > 0; --rows) {
-        if (place.row + 1 < int(RowsOf(place.line).size())) {
+        if (place.row + 1 < int(RowsOf(place.line)->size())) {
             ++place.row;
             continue;
         }
@@ -161,7 +200,7 @@ TTextView::Place TTextView::Step(Place place, int rows) const {
             --place.row;
         } else if (place.line > 0) {
             place.line = lines_.LineStart(place.line - 1);
-            place.row = int(RowsOf(place.line).size()) - 1;
+            place.row = int(RowsOf(place.line)->size()) - 1;
         } else {
             break;
         }
@@ -174,7 +213,7 @@ TTextView::Place TTextView::LastPageTop() const {
     if (end == 0)
         return {};
     const int64_t lastLine = lines_.LineStart(end - 1);
-    const Place last{lastLine, int(RowsOf(lastLine).size()) - 1};
+    const Place last{lastLine, int(RowsOf(lastLine)->size()) - 1};
     return Step(last, -(VisibleRows() - 1));
 }
 
@@ -195,9 +234,9 @@ void TTextView::ScrollRows(int rows) {
 void TTextView::EnsureVisible(int64_t offset) {
     lines_.ScanTo(offset + TextLines::kLongLine);
     const int64_t line = lines_.LineStart(std::min(offset, lines_.End()));
-    const auto rows = RowsOf(line);
+    const LineRows rows = RowsOf(line);
     int row = 0;
-    while (row + 1 < int(rows.size()) && rows[size_t(row) + 1].offsets.front() <= offset)
+    while (row + 1 < int(rows->size()) && (*rows)[size_t(row) + 1].offsets.front() <= offset)
         ++row;
     const Place target{line, row};
     const Place top{top_, topRow_};
@@ -278,13 +317,31 @@ void TTextView::paintEvent(QPaintEvent*) {
     int widest = widestRow_;
     Place place{top_, topRow_};
     lines_.ScanTo(top_ + 4 * TextLines::kLongLine);
+    const int right = viewport()->width();
     for (int y = kMargin; y < height && place.line < lines_.End(); y += LineHeight()) {
-        auto rows = RowsOf(place.line);
-        TextRow& row = rows[size_t(std::min<int>(place.row, int(rows.size()) - 1))];
-        const int width = metrics.horizontalAdvance(row.text);
-        widest = std::max(widest, width);
+        LineRows rows = RowsOf(place.line);
+        const size_t index = size_t(std::min<int>(place.row, int(rows->size()) - 1));
+        const TextRow& row = (*rows)[index];
+        widest = std::max(widest, RowWidth(row));
+        // Only the characters on screen are drawn: a row of 64 KiB is cut to
+        // the part between the left and right edges.
+        qsizetype first = 0;
+        qsizetype last = row.text.size();
+        if (OnGrid(row)) {
+            const int cell = std::max(1, metrics.averageCharWidth());
+            first = std::clamp<qsizetype>((kMargin - left) / cell - 1, 0, row.text.size());
+            last = std::clamp<qsizetype>((right - left) / cell + 2, first, row.text.size());
+            if (first > 0 && row.text[first].isLowSurrogate())
+                --first;
+        }
+        auto draw = [&](qsizetype a, qsizetype b) {
+            a = std::max(a, first);
+            b = std::min(b, last);
+            if (b > a)
+                painter.drawText(left + XOf(row, a), y + metrics.ascent(), row.text.mid(a, b - a));
+        };
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(left, y + metrics.ascent(), row.text);
+        draw(0, row.text.size());
         if (selEnd > selStart && row.offsets.back() > selStart && row.offsets.front() < selEnd) {
             qsizetype a = 0;
             while (a < row.text.size() && row.offsets[size_t(a)] < selStart)
@@ -292,14 +349,14 @@ void TTextView::paintEvent(QPaintEvent*) {
             qsizetype b = a;
             while (b < row.text.size() && row.offsets[size_t(b)] < selEnd)
                 ++b;
-            const int x0 = left + metrics.horizontalAdvance(row.text.left(a));
-            const int x1 = left + metrics.horizontalAdvance(row.text.left(b));
+            const int x0 = left + XOf(row, a);
+            const int x1 = left + XOf(row, b);
             const QRect band(x0, y, std::max(x1 - x0, 3), LineHeight());
             painter.fillRect(band, highlight);
             painter.setPen(highlighted);
-            painter.drawText(x0, y + metrics.ascent(), row.text.mid(a, b - a));
+            draw(a, b);
         }
-        shown_.push_back({y, std::move(row)});
+        shown_.push_back({y, std::move(rows), index});
         const Place next = Step(place, 1);
         if (!Before(place, next))
             break;
@@ -318,10 +375,15 @@ int64_t TTextView::HitTest(const QPoint& point) const {
     for (const auto& shown : shown_)
         if (shown.y <= point.y())
             hit = &shown;
-    const QFontMetrics metrics = fontMetrics();
     const int x = point.x() - kMargin + horizontalScrollBar()->value();
-    const TextRow& row = hit->row;
+    const TextRow& row = hit->row();
     qsizetype i = 0;
+    if (OnGrid(row)) {
+        const int cell = std::max(1, fontMetrics().averageCharWidth());
+        i = std::clamp<qsizetype>((x + cell / 2) / cell, 0, row.text.size());
+        return row.offsets[size_t(i)];
+    }
+    const QFontMetrics metrics = fontMetrics();
     while (i < row.text.size() && metrics.horizontalAdvance(row.text.left(i + 1)) -
                                           metrics.horizontalAdvance(row.text[i]) / 2 <=
                                       x)
@@ -331,14 +393,17 @@ int64_t TTextView::HitTest(const QPoint& point) const {
 
 void TTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (wordWrap_)
+    if (wordWrap_) {
+        ForgetLayout();
         topRow_ = 0;
+    }
     SyncScrollBars();
 }
 
 void TTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        ForgetLayout();
         widestRow_ = 0;
         topRow_ = 0;
         SyncScrollBars();

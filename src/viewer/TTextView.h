@@ -6,7 +6,9 @@
 
 #include <QAbstractScrollArea>
 #include <QTimer>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace karvelo {
@@ -15,7 +17,10 @@ namespace karvelo {
 // buffer or mapped file: it finds lines only around what it shows and
 // scrolls by byte offset, so that a log of gigabytes opens at once. The
 // text ends at the data's first zero byte. Selection with the mouse, copy,
-// select all and search work on byte offsets.
+// select all and search work on byte offsets. The rows of the lines on and
+// near the screen are decoded and wrapped once and kept until the text, the
+// font, the wrap or the width changes; a long row is measured and drawn
+// only where it is on screen.
 class TTextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -60,12 +65,22 @@ private:
         int64_t line = 0;
         int row = 0;
     };
+    // The rows of one line, shared by the cache and the rows on screen.
+    using LineRows = std::shared_ptr<const std::vector<TextRow>>;
     struct ShownRow {
         int y;
-        TextRow row;
+        LineRows rows;
+        size_t index;
+        const TextRow& row() const { return (*rows)[index]; }
     };
 
-    std::vector<TextRow> RowsOf(int64_t lineStart) const;
+    LineRows RowsOf(int64_t lineStart) const;
+    void ForgetLayout();
+    // Whether the row is long enough to be measured on the character grid.
+    bool OnGrid(const TextRow& row) const;
+    // Where character i of the row starts, in pixels from the row's start.
+    int XOf(const TextRow& row, qsizetype i) const;
+    int RowWidth(const TextRow& row) const;
     int WrapWidth() const;
     int VisibleRows() const;
     int LineHeight() const;
@@ -91,6 +106,7 @@ private:
     int widestRow_ = 0;
     bool syncing_ = false;
     std::vector<ShownRow> shown_;
+    mutable std::unordered_map<int64_t, LineRows> layout_;
     QTimer scanTimer_;
 };
 

@@ -76,6 +76,9 @@ void TViewer::CreateViews() {
     connect(memo_, &TTextView::zoomRequested, this, &TViewer::Zoom);
     findDialog_ = new TFindDialog(this);
     connect(findDialog_, &TFindDialog::findNext, this, &TViewer::FindDialog1Find);
+    readWatch_ = new QTimer(this);
+    readWatch_->setInterval(200);
+    connect(readWatch_, &QTimer::timeout, this, &TViewer::ReadWatchTimer);
 }
 
 QAction* TViewer::AddAction(QMenu* menu, const char* name, const QString& caption,
@@ -103,8 +106,9 @@ void TViewer::CreateMenus() {
     editMenu_->setObjectName(QStringLiteral("Edit1"));
     AddAction(editMenu_, "Copy1", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
               &TViewer::Copy1Click);
-    AddAction(nullptr, "Copy2", tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-              &TViewer::Copy1Click);
+    // Ctrl+Insert copies too, wherever the Edit menu is enabled.
+    copy2_ = AddAction(nullptr, "Copy2", tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                       &TViewer::Copy1Click);
     AddAction(editMenu_, "Selectall1", tr("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
               &TViewer::Selectall1Click);
 
@@ -169,6 +173,9 @@ void TViewer::CreateMenus() {
 }
 
 void TViewer::CreateTray() {
+    // A child of the window, found by name like the other controls.
+    tray_.setParent(this);
+    tray_.setObjectName(QStringLiteral("TrayIcon1"));
     tray_.setIcon(windowIcon());
     tray_.setToolTip(QStringLiteral("Lumetrix"));
     auto* menu = new QMenu(this);
@@ -177,8 +184,9 @@ void TViewer::CreateTray() {
     menu->addSeparator();
     AddAction(menu, "MenuItem1", tr("E&xit"), {}, &TViewer::MenuItem1Click);
     tray_.setContextMenu(menu);
+    // A single click is left to the menu; a double click shows the window.
     connect(&tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick || r == QSystemTrayIcon::Trigger)
+        if (r == QSystemTrayIcon::DoubleClick)
             ShowApp1Click();
     });
 }
@@ -287,7 +295,12 @@ void TViewer::SetCurrentFile(const std::string& path) {
     searchMenu_->setEnabled(any);
     viewMenu_->setEnabled(any);
     reload_->setEnabled(any);
-    editMenu_->setEnabled(any && (view_ == TViewKind::Text || view_ == TViewKind::WebPage));
+    SetEditEnabled(any && (view_ == TViewKind::Text || view_ == TViewKind::WebPage));
+}
+
+void TViewer::SetEditEnabled(bool enabled) {
+    editMenu_->setEnabled(enabled);
+    copy2_->setEnabled(enabled);
 }
 
 void TViewer::UpdateCaption() {
@@ -354,6 +367,20 @@ void TViewer::ReleaseContent() {
     scrollBox_->image()->picture().Clear();
     scrollBox_->image()->PictureChanged();
     content_.Release();
+    readWatch_->stop();
+}
+
+void TViewer::ShowCannotRead() {
+    prompter_.Message({"I can't read file ", "Error", static_cast<uint32_t>(MsgButton::Ok),
+                       MsgButton::None, MsgIcon::Error});
+}
+
+void TViewer::ReadWatchTimer() {
+    if (!content_.ReadFailed())
+        return;
+    ReleaseContent();
+    SetCurrentFile({});
+    ShowCannotRead();
 }
 
 bool TViewer::ReadContent() {
@@ -362,12 +389,13 @@ bool TViewer::ReadContent() {
     if (size <= 0 || !content_.Read(currentFile_, size)) {
         if (size >= TFileContent::kReadWholeLimit)
             SetCurrentFile({});
-        prompter_.Message({"I can't read file ", "Error", static_cast<uint32_t>(MsgButton::Ok),
-                           MsgButton::None, MsgIcon::Error});
+        ShowCannotRead();
         return false;
     }
     hexDump_->SetData(content_.data(), content_.size());
     memo_->SetText(content_.data(), content_.TextSize());
+    if (content_.IsMapped())
+        readWatch_->start();
     return true;
 }
 
@@ -390,8 +418,11 @@ void TViewer::SelectView(TViewKind view) {
     }
     stack_->setCurrentWidget(widget);
     CheckViewAction();
+    // A web page takes only plus and minus as zoom keys: '=' is for its
+    // own use (a page's form field sees '=' and '+' as typed text anyway).
     for (QShortcut* key : zoomKeys_)
-        key->setEnabled(view != TViewKind::Text);
+        key->setEnabled(view != TViewKind::Text &&
+                        !(view == TViewKind::WebPage && key->key() == QKeySequence(Qt::Key_Equal)));
     if (isVisible())
         widget->setFocus();
     UpdateCaption();
@@ -574,7 +605,7 @@ void TViewer::Zoomout1Click() {
 
 void TViewer::Astext1Click() {
     SelectView(TViewKind::Text);
-    editMenu_->setEnabled(!currentFile_.empty());
+    SetEditEnabled(!currentFile_.empty());
 }
 
 void TViewer::Wraplines1Click() {
@@ -584,7 +615,7 @@ void TViewer::Wraplines1Click() {
 
 void TViewer::Asbinary1Click() {
     SelectView(TViewKind::Binary);
-    editMenu_->setEnabled(false);
+    SetEditEnabled(false);
 }
 
 void TViewer::Address1Click() {
@@ -605,7 +636,7 @@ void TViewer::AsImage1Click() {
     image->PictureChanged(); // a GIF animates again
     SelectView(TViewKind::Image);
     ApplyImageSize();
-    editMenu_->setEnabled(false);
+    SetEditEnabled(false);
 }
 
 void TViewer::FitBigImagestoWindow1Click() {
@@ -624,7 +655,7 @@ void TViewer::Aswebpage1Click() {
             return;
         }
     }
-    editMenu_->setEnabled(!currentFile_.empty());
+    SetEditEnabled(!currentFile_.empty());
     TWebView* web = EnsureWebView();
     if (loading_ || !pageLoaded_)
         web->Navigate(currentFile_);

@@ -15,6 +15,7 @@ class QActionGroup;
 class QMenu;
 class QShortcut;
 class QStackedWidget;
+class QTimer;
 
 namespace karvelo {
 
@@ -77,9 +78,14 @@ private:
 
     void SetCurrentFile(const std::string& path);
     void UpdateCaption();
+    void SetEditEnabled(bool enabled);
     void ShowFile();
     bool ReadContent();
     void ReleaseContent();
+    void ShowCannotRead();
+    // A mapped file that shrank under the views: they are emptied and the
+    // user is told, once.
+    void ReadWatchTimer();
     void SelectView(TViewKind view);
     void CheckViewAction();
     void ShowFileNotFound(const std::string& path);
@@ -132,12 +138,14 @@ private:
     TImageView* scrollBox_ = nullptr;
     TWebView* web_ = nullptr;
     TFindDialog* findDialog_ = nullptr;
+    QTimer* readWatch_ = nullptr;
     QSystemTrayIcon tray_;
 
     QMenu* editMenu_ = nullptr;
     QMenu* searchMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QAction* reload_ = nullptr;
+    QAction* copy2_ = nullptr;
     QAction* asWebPage_ = nullptr;
     QAction* java_ = nullptr;
     QAction* javaScript_ = nullptr;

@@ -69,7 +69,12 @@ TextRow DecodeLine(const char* data, int64_t start, int64_t end) {
 }
 
 std::vector<TextRow> WrapLine(const TextRow& line, const QFontMetrics& metrics, int width) {
-    if (width <= 0 || metrics.horizontalAdvance(line.text) <= width)
+    // A short line is measured whole; a long one (up to 64 KiB of
+    // characters) only character by character below, where the measuring
+    // stops at each row's end.
+    constexpr qsizetype kMeasuredWhole = 1024;
+    if (width <= 0 ||
+        (line.text.size() <= kMeasuredWhole && metrics.horizontalAdvance(line.text) <= width))
         return {line};
     std::vector<TextRow> rows;
     const qsizetype n = line.text.size();

@@ -8,11 +8,12 @@ namespace karvelo {
 int ZoomStep(int percent, bool zoomIn) {
     const int step = percent >= 10 ? 10 : 1;
     const int next = zoomIn ? percent + step : percent - step;
-    return next <= 0 ? 1 : next;
+    return std::clamp(next, 1, kMaxZoomPercent);
 }
 
 int ZoomedSide(int side, int percent) {
-    return static_cast<int>(std::nearbyint(double(side) * percent / 100.0));
+    const double zoomed = std::nearbyint(double(side) * percent / 100.0);
+    return static_cast<int>(std::clamp(zoomed, 0.0, double(kMaxZoomedSide)));
 }
 
 FitResult FitToArea(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {

@@ -2,12 +2,17 @@
 
 namespace karvelo {
 
+// The image view zooms no further than this.
+inline constexpr int kMaxZoomPercent = 3200;
+// No zoomed side is longer than the longest widget Qt makes (QWIDGETSIZE_MAX).
+inline constexpr int kMaxZoomedSide = (1 << 24) - 1;
+
 // Zoom percent of the image view one step in or out: steps of 10 from 10%
-// up, of 1 below; never below 1.
+// up, of 1 below; within 1..kMaxZoomPercent.
 int ZoomStep(int percent, bool zoomIn);
 
 // A side of the picture at the zoom percent, rounded to the nearest
-// integer (halves to even).
+// integer (halves to even), at most kMaxZoomedSide.
 int ZoomedSide(int side, int percent);
 
 // How a picture larger than the area fits into it.

@@ -2,6 +2,7 @@
 
 #include "shared/ImageType.h"
 #include "shared/Jpeg2000.h"
+#include "shared/TempBitmapName.h"
 #include "shared/TestPictures.h"
 #include "support/TempDir.h"
 
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 namespace karvelo {
 namespace {
@@ -92,6 +94,35 @@ TEST_F(LoadPictureTest, Jpeg2000IsTranscodedThroughATemporaryBitmap) {
     EXPECT_FALSE(std::filesystem::exists(dir / "photo.bmp"));
 }
 
+// Only the three components shown are decoded; the others, which a header
+// may announce by the thousand, are skipped.
+TEST_F(LoadPictureTest, Jpeg2000WithManyComponentsShowsTheFirstThree) {
+    const QImage pattern = test::PatternImage(33, 21);
+    const auto path = dir / "layers.j2k";
+    test::WriteJpeg2000(path, pattern, false, 37);
+    const QImage decoded = DecodeJpeg2000(path.string());
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), pattern);
+}
+
+// The temporary bitmap is made with its final name, for this user only, so
+// that no other program can take the name first or link it elsewhere.
+TEST(TempBitmapName, CreatesAPrivateEmptyBitmapFile) {
+    const std::string first = TempBitmapName();
+    const std::string second = TempBitmapName();
+    for (const std::string& name : {first, second}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(name.ends_with(".bmp"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_size, 0);
+    }
+    EXPECT_NE(first, second);
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+}
+
 TEST_F(LoadPictureTest, Jpeg2000BesideABitmapShowsTheBitmap) {
     const auto path = dir / "photo.jp2";
     test::WriteJpeg2000(path, test::PatternImage(16, 16), true);
@@ -133,6 +164,24 @@ TEST_F(LoadPictureTest, MetafilesAreDrawnAndFlagged) {
         EXPECT_TRUE(picture.bitmap().isNull());
     }
     EXPECT_FALSE(LoadPicture(dir.Write("junk.emf", "junk").string(), ftEmf, picture, gif));
+}
+
+// The EMF converter trusts the header's description and the record sizes:
+// a description past the end of the file is dropped (it is shown nowhere),
+// and a record running past the end refuses the file.
+TEST_F(LoadPictureTest, EnhancedMetafileSizesAreCheckedBeforeConversion) {
+    auto put32 = [](std::string& bytes, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = char(v >> (8 * i));
+    };
+    std::string description = test::RectangleEmf(0x0000FF);
+    put32(description, 60, 0);   // nDescription: read up to a zero that is not there
+    put32(description, 64, 160); // offDescription: near the end of the file
+    EXPECT_TRUE(
+        LoadPicture(dir.Write("description.emf", description).string(), ftEmf, picture, gif));
+    std::string record = test::RectangleEmf(0x0000FF);
+    put32(record, 88 + 4, 4096); // the first record after the header
+    EXPECT_FALSE(LoadPicture(dir.Write("record.emf", record).string(), ftEmf, picture, gif));
 }
 
 } // namespace

@@ -129,5 +129,28 @@ TEST(DecodePng, DamagedOrMissingFilesGiveFalse) {
     EXPECT_FALSE(DecodePng((dir / "missing.png").string(), bitmap));
 }
 
+// A blank 1-bit picture packs millions of pixels into a few kilobytes; the
+// decoder believes in at most 32 pixels per byte of file (and always in
+// 2048 x 2048), so such a file cannot claim hundreds of megabytes.
+TEST(DecodePng, PixelsAreLimitedByTheFileSize) {
+    test::TempDir dir;
+    struct Case {
+        int side;
+        bool loaded;
+    };
+    for (const Case c : {Case{2048, true}, Case{8000, false}}) {
+        SCOPED_TRACE(c.side);
+        QImage blank(c.side, c.side, QImage::Format_Mono);
+        blank.fill(1);
+        const auto path = dir / "blank.png";
+        ASSERT_TRUE(blank.save(QString::fromStdString(path.string()), "PNG"));
+        ASSERT_LT(std::filesystem::file_size(path), 100000u);
+        QImage bitmap(3, 3, QImage::Format_RGB32);
+        bitmap.fill(Qt::red);
+        EXPECT_EQ(DecodePng(path.string(), bitmap), c.loaded);
+        EXPECT_EQ(bitmap.width(), c.loaded ? c.side : 3) << "a refused file leaves the bitmap";
+    }
+}
+
 } // namespace
 } // namespace karvelo

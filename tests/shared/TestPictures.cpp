@@ -136,11 +136,12 @@ void WriteRgbaPixelPng(const std::filesystem::path& path, QRgb rgb, int alpha) {
     png_write_end(writer.png, nullptr);
 }
 
-void WriteJpeg2000(const std::filesystem::path& path, const QImage& source, bool jp2Box) {
+void WriteJpeg2000(const std::filesystem::path& path, const QImage& source, bool jp2Box,
+                   int extraComponents) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
     const int h = image.height();
-    opj_image_cmptparm_t parms[3]{};
+    std::vector<opj_image_cmptparm_t> parms(size_t(3 + extraComponents));
     for (auto& p : parms) {
         p.dx = p.dy = 1;
         p.w = OPJ_UINT32(w);
@@ -148,7 +149,9 @@ void WriteJpeg2000(const std::filesystem::path& path, const QImage& source, bool
         p.prec = 8;
     }
     std::unique_ptr<opj_image_t, void (*)(opj_image_t*)> opjImage(
-        opj_image_create(3, parms, OPJ_CLRSPC_SRGB), opj_image_destroy);
+        opj_image_create(OPJ_UINT32(parms.size()), parms.data(),
+                         extraComponents > 0 ? OPJ_CLRSPC_UNSPECIFIED : OPJ_CLRSPC_SRGB),
+        opj_image_destroy);
     opjImage->x1 = OPJ_UINT32(w);
     opjImage->y1 = OPJ_UINT32(h);
     for (int y = 0; y < h; ++y)

@@ -27,7 +27,9 @@ void WritePatternPng(const std::filesystem::path& path, const PngLayout& layout,
 void WriteRgbaPixelPng(const std::filesystem::path& path, QRgb rgb, int alpha);
 
 // Writes a lossless JPEG 2000 file (a JP2 file or a bare code stream).
-void WriteJpeg2000(const std::filesystem::path& path, const QImage& image, bool jp2Box);
+// `extraComponents` zero-filled components follow red, green and blue.
+void WriteJpeg2000(const std::filesystem::path& path, const QImage& image, bool jp2Box,
+                   int extraComponents = 0);
 
 // A small one-frame GIF.
 std::string TinyGif();

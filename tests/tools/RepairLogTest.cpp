@@ -2,8 +2,10 @@
 
 #include "support/TempDir.h"
 #include "tools/RepairedName.h"
+#include "tools/ReportQueue.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace karvelo::test {
 namespace {
@@ -56,6 +58,30 @@ TEST(RepairNames, ProposedNamesAndLogNamesAreUnique) {
     EXPECT_EQ(TRepairLog::PathFor(d + "a REPAIRED.zip"), d + "a REPAIRED.txt");
     EXPECT_EQ(TRepairLog::PathFor(d + "b REPAIRED.zip"), d + "b REPAIRED (3).txt");
     EXPECT_EQ(TRepairLog::PathFor(d + "fixed"), d + "fixed.txt");
+    // The log never takes the archive's own name.
+    EXPECT_EQ(TRepairLog::PathFor(d + "x.txt"), d + "x (2).txt");
+}
+
+TEST(ReportQueue, HoldsNoMoreThanItsCapacityAndKeepsTheOrder) {
+    ReportQueue queue(4);
+    std::thread producer([&queue] {
+        for (int i = 0; i < 10; ++i)
+            queue.Push({std::to_string(i), i % 2 == 0});
+    });
+    std::vector<RepairReport> taken;
+    while (taken.size() < 10) {
+        queue.WaitForReports(std::chrono::milliseconds(10));
+        std::vector<RepairReport> batch = queue.Take();
+        EXPECT_LE(batch.size(), 4u);
+        taken.insert(taken.end(), batch.begin(), batch.end());
+        // Time for the producer to fill the queue up if nothing held it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    producer.join();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(taken[size_t(i)].fileName, std::to_string(i));
+        EXPECT_EQ(taken[size_t(i)].ok, i % 2 == 0);
+    }
 }
 
 } // namespace

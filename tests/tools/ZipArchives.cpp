@@ -33,7 +33,8 @@ std::string ShellOutput(const std::string& command) {
 }
 
 fs::path ZipWithTool(const TempDir& dir, const std::string& archive,
-                     const std::vector<Member>& members, bool streamed) {
+                     const std::vector<Member>& members, bool streamed,
+                     const std::string& options) {
     const fs::path input = dir / ("in-" + archive);
     std::string names;
     for (const Member& m : members) {
@@ -42,7 +43,7 @@ fs::path ZipWithTool(const TempDir& dir, const std::string& archive,
         names += " " + Quoted(m.name);
     }
     const fs::path out = dir / archive;
-    const std::string zip = "cd " + Quoted(input.string()) + " && zip -q -X ";
+    const std::string zip = "cd " + Quoted(input.string()) + " && zip -q -X " + options + " ";
     Shell(streamed ? zip + "-" + names + " | cat > " + Quoted(out.string())
                    : zip + Quoted(out.string()) + names);
     return out;

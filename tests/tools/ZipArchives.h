@@ -25,9 +25,11 @@ int Shell(const std::string& command);
 std::string ShellOutput(const std::string& command);
 
 // Makes an archive with the zip tool from the members, in order. Streamed,
-// zip writes to a pipe and gives every member a data descriptor.
+// zip writes to a pipe and gives every member a data descriptor; `options`
+// go to zip as they stand (such as "-Z deflate" or "-0").
 std::filesystem::path ZipWithTool(const TempDir& dir, const std::string& archive,
-                                  const std::vector<Member>& members, bool streamed = false);
+                                  const std::vector<Member>& members, bool streamed = false,
+                                  const std::string& options = {});
 // Makes an archive with Python's zipfile: names byte for byte (escapes like
 // "\\x01" allowed), members stored, or deflated even where that grows them.
 std::filesystem::path ZipWithPython(const TempDir& dir, const std::string& archive,

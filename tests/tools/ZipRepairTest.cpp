@@ -132,14 +132,39 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a.txt", false}, {"b.txt", true}},
                    {"b.txt"}},
         DamageCase{
-            "CompressedLargerThanOriginal",
+            "DeflatedLargerThanOriginal",
             [](const TempDir& d) {
-                // Deflating one byte gives three: the data is intact,
-                // yet the sizes are not believed.
+                // Deflating one byte gives three: the data is intact.
                 return ZipWithPython(d, "grown.zip", {{"x.txt", "x"}, {"y.txt", Text(9)}}, true);
             },
-            {{"x.txt", false}, {"y.txt", true}},
-            {"y.txt"}},
+            {{"x.txt", true}, {"y.txt", true}},
+            {"x.txt", "y.txt"}},
+        DamageCase{"IncompressibleMembersOfZip",
+                   [](const TempDir& d) {
+                       // zip keeps these deflated although they grow a little.
+                       return ZipWithTool(d, "noise.zip",
+                                          {{"a.bin", Noise(90758, 4)},
+                                           {"b.txt", Text(30)},
+                                           {"c.bin", Noise(1000, 5)},
+                                           {"d.bin", Noise(300000, 6)}},
+                                          false, "-Z deflate");
+                   },
+                   {{"a.bin", true}, {"b.txt", true}, {"c.bin", true}, {"d.bin", true}},
+                   {"a.bin", "b.txt", "c.bin", "d.bin"}},
+        DamageCase{"StoredSizesThatDisagree",
+                   [](const TempDir& d) {
+                       fs::path zip = ZipWithTool(
+                           d, "stored.zip", {{"a.txt", Text(10)}, {"b.txt", Text(3)}}, false, "-0");
+                       // a.txt's original size, one less than its stored size.
+                       const std::string a = ReadFileBytes(zip).substr(0, 30);
+                       std::string smaller = a;
+                       WriteLe32(reinterpret_cast<uint8_t*>(smaller.data()) + 22,
+                                 ReadLe32(reinterpret_cast<const uint8_t*>(a.data()) + 22) - 1);
+                       Patch(zip, a, smaller);
+                       return zip;
+                   },
+                   {{"a.txt", false}, {"b.txt", true}},
+                   {"b.txt"}},
         DamageCase{"TruncatedLastMember",
                    [](const TempDir& d) {
                        fs::path zip = ZipWithTool(
@@ -290,6 +315,65 @@ TEST(ZipRepair, AbortWhileWritingKeepsTheCopiedMembersWithoutDirectory) {
     EXPECT_EQ(sink.out.find(kLocalSignature, 1), std::string::npos) << "one member only";
     EXPECT_EQ(sink.out.find(kCentralSignature), std::string::npos);
     EXPECT_EQ(bytes.find(sink.out), 0u);
+}
+
+// Another program truncates the damaged file while it is being scanned: the
+// view's missing pages would stop the program with SIGBUS; the repair reads
+// them as zeros and fails with a read error instead.
+TEST(ZipRepair, ASourceThatShrinksDuringTheRepairIsAReadError) {
+    TempDir dir;
+    std::vector<Member> members;
+    for (int i = 0; i < 8; ++i)
+        members.push_back({"m" + std::to_string(i) + ".bin", Noise(20000, unsigned(i))});
+    const fs::path source = ZipWithTool(dir, "big.zip", members, false, "-0");
+    const uint64_t size = fs::file_size(source);
+    const std::pair<const char*, uint64_t> cuts[] = {
+        {"emptied", 0},
+        {"cut in the middle", 70000},
+        {"a few bytes less, within the last page", size - 10},
+    };
+    for (const auto& [what, cut] : cuts) {
+        SCOPED_TRACE(what);
+        const fs::path copy = dir / "shrinking.zip";
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        TZipFix fixer;
+        Reports reports;
+        fixer.OnFileFound = [&, cut = cut](TZipFix&, const std::string& name, bool ok) {
+            if (reports.empty())
+                fs::resize_file(copy, cut);
+            reports.emplace_back(name, ok);
+        };
+        try {
+            fixer.RepairArchive(copy, dir / "out.zip");
+            ADD_FAILURE() << "the repair did not notice";
+        } catch (const ZipReadError& e) {
+            EXPECT_EQ(e.what(), "I can't read file " + copy.string());
+        }
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.front(), (std::pair<std::string, bool>("m0.bin", true)));
+    }
+}
+
+TEST(ZipFixThread, ReadErrorsAreTold) {
+    TempDir dir;
+    const fs::path source = ZipWithTool(
+        dir, "a.zip", {{"a.bin", Noise(30000, 7)}, {"b.bin", Noise(30000, 8)}}, false, "-0");
+    int finished = 0;
+    std::string error;
+    {
+        TZipFixThread* self = nullptr;
+        TZipFixThread thread(
+            source, dir / "out.zip",
+            [&source](const std::string&, bool) { fs::resize_file(source, 0); },
+            [&] {
+                ++finished;
+                error = self->ReadError();
+            });
+        self = &thread;
+        thread.Start();
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(error, "I can't read file " + source.string());
 }
 
 TEST(ZipFixThread, CancelBeforeTheRepairStartsStillStopsIt) {

@@ -50,11 +50,14 @@ TEST(SignatureSearch, FindsTheFirstSignatureWithRoomAfterIt) {
 }
 
 // A member's local header (the data follows elsewhere).
-std::string LocalHeader(const std::string& name, uint32_t size, uint32_t originalSize) {
+std::string LocalHeader(const std::string& name, uint32_t size, uint32_t originalSize,
+                        uint16_t method = TFileInfo::kMethodStored, uint16_t flags = 0) {
     std::string header(30, '\0');
     auto* p = reinterpret_cast<uint8_t*>(header.data());
     WriteLe32(p, kLocalHeaderSignature);
     WriteLe16(p + 4, 10);
+    WriteLe16(p + 6, flags);
+    WriteLe16(p + 8, method);
     WriteLe32(p + 18, size);
     WriteLe32(p + 22, originalSize);
     WriteLe16(p + 26, uint16_t(name.size()));
@@ -74,6 +77,51 @@ TEST(ZipScan, SizesAreComparedAsSignedNumbers) {
                    LocalHeader("c", 5, 5) + data + LocalHeader("d", 5, 0xFFFFFFFFu) + data +
                    std::string(30, '\0')),
               (Reports{{"a", false}, {"b", false}, {"c", true}, {"d", false}}));
+}
+
+// Stored data is exactly as long as the original; deflated data may grow up
+// to deflate's worst case (n + n/4096 + n/16384 + n/2^25 + 13, and 8 bytes
+// of slack); other methods may not grow; encryption adds 12 bytes.
+TEST(ZipScan, CompressedSizeMayGrowOnlyAsFarAsTheMethodAllows) {
+    constexpr uint16_t kStored = TFileInfo::kMethodStored;
+    constexpr uint16_t kDeflated = TFileInfo::kMethodDeflated;
+    constexpr uint16_t kBzip2 = 12;
+    constexpr uint16_t kEncrypted = TFileInfo::kFlagEncrypted;
+    const uint32_t n = 90758;
+    const uint32_t bound = n + n / 4096 + n / 16384 + 13 + 8;
+    struct Case {
+        const char* what;
+        uint16_t method;
+        uint16_t flags;
+        uint32_t size;
+        uint32_t original;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"stored, equal", kStored, 0, 100, 100, true},
+        {"stored, shorter", kStored, 0, 99, 100, false},
+        {"stored, longer", kStored, 0, 101, 100, false},
+        {"stored, encrypted", kStored, kEncrypted, 112, 100, true},
+        {"stored, encrypted without its header", kStored, kEncrypted, 100, 100, false},
+        {"deflated, one byte grown to three", kDeflated, 0, 3, 1, true},
+        {"deflated, zip's growth of random bytes", kDeflated, 0, 90773, n, true},
+        {"deflated, at the bound", kDeflated, 0, bound, n, true},
+        {"deflated, past the bound", kDeflated, 0, bound + 1, n, false},
+        {"deflated, encrypted at the bound", kDeflated, kEncrypted, bound + 12, n, true},
+        {"deflated, negative original", kDeflated, 0, 5, 0xFFFFFFFFu, false},
+        {"deflated, negative size", kDeflated, 0, 0x80000000u, 0x7FFFFFFFu, false},
+        {"bzip2, shrunk", kBzip2, 0, 50, 100, true},
+        {"bzip2, grown", kBzip2, 0, 101, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The data is padded to the claimed size so that only the sizes
+        // decide; a negative size runs past the end of the file anyway.
+        const uint32_t data = c.size < 0x80000000u ? c.size : 0;
+        const std::string file = LocalHeader("m", c.size, c.original, c.method, c.flags) +
+                                 std::string(data, 'd') + std::string(30, '\0');
+        EXPECT_EQ(Scan(file), (Reports{{"m", c.accepted}}));
+    }
 }
 
 // A sparse file of more than 4 GiB: members sized so that the rebuilt

@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
 #include <fstream>
 
 namespace karvelo {
@@ -102,6 +105,61 @@ TEST_F(ViewerTest, TextViewOfABigFileLeavesOutItsLastByte) {
     // A small file is shown whole, its last byte included.
     viewer->OpenFile(dir.Write("small.txt", "abc Z").string());
     EXPECT_EQ(memo->TextEnd(), 5);
+}
+
+// Another program truncates the big file on show: reading the missing part
+// of the mapping would stop the program with SIGBUS; the viewer tells the
+// user it cannot read the file and lets it go.
+TEST_F(ViewerTest, ABigFileThatShrinksWhileShownCannotBeRead) {
+    std::string bytes(size_t(TFileContent::kReadWholeLimit) * 2, 'a');
+    for (size_t i = 79; i < bytes.size(); i += 80)
+        bytes[i] = '\n';
+    const auto big = dir.Write("big.txt", bytes);
+    viewer->OpenFile(big.string());
+    viewer->show();
+    ASSERT_EQ(viewer->CurrentView(), TViewKind::Text);
+    std::filesystem::resize_file(big, 100);
+    Action("Asbinary1")->trigger();
+    auto* hex = Child<THexDump>("HexDump1");
+    ASSERT_EQ(hex->DataSize(), int64_t(bytes.size()));
+    // A search reads the data to its far end.
+    EXPECT_FALSE(hex->FindFirst("zz"));
+    hex->grab();
+    ASSERT_TRUE(test::WaitFor([this] { return !prompter.messages.empty(); }, 5000));
+    EXPECT_EQ(prompter.messages.back().text, "I can't read file ");
+    EXPECT_EQ(hex->DataSize(), 0);
+    EXPECT_EQ(viewer->CurrentFile(), "");
+}
+
+// A row of 64 KiB is drawn and hit only where it is on screen: scrolled far
+// to the right, its characters there are painted and a click selects the
+// byte under the mouse.
+TEST(TextView, ALongRowIsDrawnAndHitWhereItIsOnScreen) {
+    std::string line;
+    for (int i = 0; line.size() < 200000; ++i)
+        line += "var v" + std::to_string(i) + "=" + std::to_string(i * 7) + ";";
+    TTextView view;
+    view.resize(600, 300);
+    view.SetText(line.data(), int64_t(line.size()));
+    view.show();
+    view.viewport()->grab(); // the painted rows' widths set the scroll range
+    QScrollBar* across = view.horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 100000) << "the row's width reaches the scroll bar";
+    across->setValue(across->maximum() / 2);
+    const QImage shot = view.viewport()->grab().toImage();
+    const QRgb background = shot.pixel(shot.width() - 1, shot.height() - 1);
+    int inked = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < 20; ++y)
+            inked += shot.pixel(x, y) != background;
+    EXPECT_GT(inked, 100) << "text is drawn where the row is scrolled to";
+
+    const int cell = view.fontMetrics().averageCharWidth();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(2 + 10 * cell, 5));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(2 + 20 * cell, 5));
+    const int64_t start = (across->value() + 10 * cell + cell / 2) / cell;
+    EXPECT_EQ(view.SelectionStart(), start);
+    EXPECT_EQ(view.SelectedBytes(), line.substr(size_t(start), 10));
 }
 
 TEST_F(ViewerTest, ImageZoomStepsAndCaption) {
@@ -268,6 +326,46 @@ TEST_F(ViewerTest, ClosingTheLastViewerRestsInTheTray) {
     viewer->hide();
     Action("MenuItem1")->trigger(); // exit from the tray ends it for real
     EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(ViewerTest, OnlyADoubleClickOnTheTrayIconShowsTheWindow) {
+    viewer->show();
+    viewer->close();
+    auto* tray = Child<QSystemTrayIcon>("TrayIcon1");
+    ASSERT_NE(tray, nullptr);
+    emit tray->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(viewer->isVisible());
+    emit tray->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(viewer->isVisible());
+}
+
+TEST_F(ViewerTest, CtrlInsertCopiesOnlyWhereEditIsEnabled) {
+    viewer->OpenFile(dir.Write("notes.txt", "some text").string());
+    QAction* copy2 = Action("Copy2");
+    EXPECT_EQ(copy2->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    EXPECT_TRUE(copy2->isEnabled());
+    Action("Asbinary1")->trigger();
+    EXPECT_FALSE(MenuEnabled("Edit1"));
+    EXPECT_FALSE(copy2->isEnabled());
+    Action("Astext1")->trigger();
+    EXPECT_TRUE(copy2->isEnabled());
+}
+
+// The desktop entry offers Lumetrix for any file without claiming a real
+// type, and keeps a '%' of the program's path from starting a field code.
+TEST_F(ViewerTest, DesktopEntryAddsAChoiceWithoutADefault) {
+    QFile::remove(DesktopEntryPath());
+    ASSERT_TRUE(InstallDesktopEntry(QStringLiteral("/opt/100% viewer/lumetrix")));
+    QFile entry(DesktopEntryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains(QLatin1String("\nExec=\"/opt/100%% viewer/lumetrix\" %f\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\nMimeType=all/all;all/allfiles;\n")));
+    EXPECT_FALSE(text.contains(QLatin1String("text/plain")));
+    EXPECT_FALSE(text.contains(QLatin1String("application/octet-stream")));
+    entry.close();
+    QFile::remove(DesktopEntryPath());
 }
 
 class CommandLineViewerTest : public ViewerTest {

@@ -43,6 +43,13 @@ TEST(ZoomRules, StepsAndFit) {
     EXPECT_EQ(ZoomStep(100, false), 90);
     EXPECT_EQ(ZoomedSide(5, 50), 2); // 2.5 rounds to even
     EXPECT_EQ(ZoomedSide(7, 50), 4); // 3.5 rounds to even
+    // Zooming in stops at 3200%, and no side outgrows what a widget can be
+    // (a large picture at a large zoom would overflow an int).
+    EXPECT_EQ(ZoomStep(3200, true), 3200);
+    EXPECT_EQ(ZoomStep(3195, true), 3200);
+    EXPECT_EQ(ZoomedSide(32767, 3200), 1048544);
+    EXPECT_EQ(ZoomedSide(32767, 1000000), kMaxZoomedSide);
+    EXPECT_EQ(ZoomedSide(2000000000, 200), kMaxZoomedSide);
     const FitResult fit = FitToArea(2000, 1000, 500, 400);
     EXPECT_EQ(fit.percent, 25);
     EXPECT_EQ(fit.width, 500);

@@ -2,6 +2,7 @@
 #include "viewer/TWebView.h"
 
 #include <QTcpServer>
+#include <QTest>
 
 namespace karvelo {
 namespace {
@@ -69,6 +70,50 @@ TEST_F(WebViewTest, RefusesTheWebAndFollowsLocalLinks) {
               "Lumetrix - " + second + "    " + std::to_string(std::filesystem::file_size(second)) +
                   " bytes");
     EXPECT_TRUE(WaitFor([this] { return web->url().fileName() == QStringLiteral("second.html"); }));
+}
+
+// Keys typed into a form field of the page reach the field; plus and minus
+// outside a field zoom the page, '=' does not.
+TEST_F(WebViewTest, TypedKeysReachFormFieldsAndOnlyPlusAndMinusZoom) {
+    const std::string form =
+        dir.Write("form.html", "<html><body><input id='f'></body></html>").string();
+    viewer->OpenFile(form);
+    ASSERT_TRUE(WaitFor([this] { return Loaded("form.html"); }));
+    viewer->show();
+    viewer->activateWindow();
+    web->setFocus();
+    ASSERT_TRUE(WaitFor([this] { return web->focusProxy() && web->focusProxy()->hasFocus(); }));
+    QWidget* target = web->focusProxy();
+
+    auto type = [target](Qt::Key key) { QTest::keyClick(target, key); };
+    auto value = [this] {
+        QString result = QStringLiteral("?");
+        bool done = false;
+        web->page()->runJavaScript(QStringLiteral("document.getElementById('f').value"),
+                                   [&](const QVariant& v) {
+                                       result = v.toString();
+                                       done = true;
+                                   });
+        WaitFor([&] { return done; }, 5000);
+        return result;
+    };
+    const qreal zoom = web->zoomFactor();
+    type(Qt::Key_Equal);
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(web->zoomFactor(), zoom) << "'=' outside a field";
+    type(Qt::Key_Plus);
+    EXPECT_TRUE(WaitFor([&] { return web->zoomFactor() > zoom; }, 3000)) << "'+' outside a field";
+    type(Qt::Key_Minus);
+    EXPECT_TRUE(WaitFor([&] { return web->zoomFactor() == zoom; }, 3000)) << "'-' outside a field";
+
+    web->page()->runJavaScript(QStringLiteral("document.getElementById('f').focus()"));
+    WaitFor([] { return false; }, 300);
+    type(Qt::Key_Equal);
+    type(Qt::Key_Plus);
+    type(Qt::Key_Minus);
+    EXPECT_TRUE(WaitFor([&] { return value() == QStringLiteral("=+-"); }, 5000))
+        << value().toStdString();
+    EXPECT_EQ(web->zoomFactor(), zoom);
 }
 
 } // namespace

@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     try {
         fixer.RepairArchive(source, destination);
     } catch (const ZipFixError& e) {
+        // A damaged file that shrank under the repair is worth a line in the
+        // log too: the members logged so far are not all it held.
+        if (dynamic_cast<const ZipReadError*>(&e))
+            log.Failed(e.what());
         std::cerr << "karvelo-zipfix: " << e.what();
         if (!e.Reason().empty())
             std::cerr << " (" << e.Reason() << ")";
