@@ -419,11 +419,12 @@ void TWebThread::Execute() {
             LoadGlobals();
             complete_ = false;
             targetSize_ = -1;
-            reported_ = true;
+            // A full disk reports and ends the run; a stop while waiting to
+            // be online ends it with the stop's line.
+            reported_ = false;
             Sync([&] { CheckDisk(); });
             WaitOnline();
             if (!terminated_) {
-                reported_ = false;
                 const bool download = workCopy_->TaskType() == TTaskType::tskDownload;
                 // A run that only pings or only checks ends with its own line.
                 auto onlyStep = [&](void (TWebThread::*step)(), const char* downloadLine,

@@ -22,6 +22,22 @@ protected:
     }
 };
 
+// A run stopped before it could check anything still says how it ended.
+TEST_F(HttpDownloadTest, AStopWhileWaitingToBeOnlineEndsWithTheStopLine) {
+    ProcessWide& g = Globals();
+    g.Online = false;
+    g.UseConnection = true;
+    g.DialRounds = 0;
+    g.RetryConnect = 10;
+    TOptions& task = host.AddDownload("http://127.0.0.1:1/file.bin", Local());
+    host.Start(task);
+    ASSERT_TRUE(host.PumpUntil([&] { return host.Saw("Running"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(host.StopAll(std::chrono::seconds(10)));
+    g.UseConnection = false;
+    g.Online = true;
+    EXPECT_EQ(host.lines.back().text, "Terminated by user or by scheduler") << host.Transcript();
+}
+
 TEST_F(HttpDownloadTest, WholeFileFromNginx) {
     test::NginxPeer nginx(served.path());
     ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
