@@ -161,6 +161,10 @@ void TLogoAppForm::BuildPages() {
     statusText_->setObjectName("StatusText");
     statusBar()->setObjectName("StatusBar");
     statusBar()->addWidget(statusText_, 1);
+    insecureMark_ = new QLabel(tr("HTTPS certificates are not checked"));
+    insecureMark_->setObjectName("InsecureMark");
+    insecureMark_->setVisible(false);
+    statusBar()->addPermanentWidget(insecureMark_);
     for (TaskListView* list : {listRunning_, listFinished_})
         connect(list, &QTreeWidget::itemSelectionChanged, this,
                 [this, list] { SelectionChanged(*list); });

@@ -160,6 +160,7 @@ private:
     void FormCreate(const std::vector<std::string>& parameters);
     // The progress colours, grid lines and font of the settings.
     void ApplyLook();
+    void ApplyHttpTrust();
     void SplashStatus(const char* status);
     void SaveWindowPlacement();
     void RestoreWindowPlacement();
@@ -232,6 +233,7 @@ private:
     QToolBar* tbarRunning_ = nullptr;
     QToolBar* tbarFinished_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QLabel* insecureMark_ = nullptr;
     QLabel* autoRunIcon_ = nullptr;
     QLabel* autoStartIcon_ = nullptr;
     QTimer* timerThreads_ = nullptr;

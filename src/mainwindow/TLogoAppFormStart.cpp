@@ -62,6 +62,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
 
     ShowMaxWorkTime();
     ApplyLook();
+    ApplyHttpTrust();
     settings_->SetLastStart(0);
     SplashStatus("Reading and setting options");
     // Finish actions never carry over to a new run.
@@ -107,6 +108,20 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     if (std::any_of(tasks.begin(), tasks.end(),
                     [](const TOptions* t) { return t->State() == TStanURL::stRunning; }))
         launch_.trayStart = false;
+}
+
+// The certificates HTTPS servers are trusted by: the [Trust] section of the
+// window's settings file (CAFile, CAPath, Insecure), else the environment's
+// SSL_CERT_FILE and SSL_CERT_DIR, else the system's store. Turning the
+// checks off is shown in the status bar for as long as it lasts.
+void TLogoAppForm::ApplyHttpTrust() {
+    QSettings file = PlacementSettings();
+    HttpTrust trust;
+    trust.caFile = file.value("Trust/CAFile").toString().toStdString();
+    trust.caPath = file.value("Trust/CAPath").toString().toStdString();
+    trust.insecure = file.value("Trust/Insecure", false).toBool();
+    SetHttpTrust(trust);
+    insecureMark_->setVisible(trust.insecure);
 }
 
 void TLogoAppForm::SplashStatus(const char* status) {

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "engine/ProcessWide.h"
 #include "mainwindow/ProgramVersion.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskInfoPanel.h"
@@ -472,6 +473,26 @@ TEST_F(WindowPanel, WhatIsSavedDoesNotDependOnWhatWasPainted) {
     EXPECT_EQ(Task(0).CurrentSize(), 0);
     EXPECT_EQ(Task(0).WebAddress(), "http://127.0.0.1/a/gone.zip");
     EXPECT_EQ(window->ListRunning().topLevelItem(0)->text(1), "0%");
+}
+
+TEST_F(WindowPanel, HttpsTrustComesFromTheWindowsSettingsFile) {
+    home.Write("config/karvelo/Karvelo.ini",
+               "[Trust]\nCAFile=/etc/karvelo/ca.pem\nCAPath=/etc/karvelo/certs\nInsecure=true\n");
+    Open();
+    const HttpTrust trust = CurrentHttpTrust();
+    EXPECT_EQ(trust.caFile, "/etc/karvelo/ca.pem");
+    EXPECT_EQ(trust.caPath, "/etc/karvelo/certs");
+    EXPECT_TRUE(trust.insecure);
+    auto* mark = window->findChild<QLabel*>("InsecureMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isHidden()) << "switched-off checks are shown";
+    window.reset();
+
+    home.Write("config/karvelo/Karvelo.ini", "");
+    Open();
+    EXPECT_TRUE(CurrentHttpTrust().caFile.empty());
+    EXPECT_FALSE(CurrentHttpTrust().insecure);
+    EXPECT_TRUE(window->findChild<QLabel*>("InsecureMark")->isHidden());
 }
 
 } // namespace
