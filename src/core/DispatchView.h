@@ -38,7 +38,7 @@ public:
     virtual void RunStateChanged(TOptions& /*task*/, TRunState /*state*/) {}
     // A task was queued: the window shows itself and starts its work-time
     // counters.
-    virtual void WorkBegins(TOptions& /*task*/) {}
+    virtual void WorkBegins() {}
     // Nothing is queued or running any more.
     virtual void WorkEnds() {}
     // All work ended by itself: the finish actions follow.

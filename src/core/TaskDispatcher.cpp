@@ -90,7 +90,7 @@ void TaskDispatcher::StartTask(TOptions& task) {
     if (task.FirstStart() == 0)
         task.SetFirstStart(now);
     task.SetLastStart(now);
-    view_.WorkBegins(task);
+    view_.WorkBegins();
     if (!HasQueueItem(task)) {
         Enqueue(task);
         task.SetState(TStanURL::stWaiting);

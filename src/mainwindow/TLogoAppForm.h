@@ -130,7 +130,7 @@ private:
     TTaskMark ShownMark(TOptions& task) const override;
     void StepsWaiting() override;
     void RunStateChanged(TOptions& task, TRunState state) override;
-    void WorkBegins(TOptions& task) override;
+    void WorkBegins() override;
     void WorkEnds() override;
     void AllWorkDone() override;
     bool AskStartOverdue() override;

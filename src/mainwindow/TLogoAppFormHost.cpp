@@ -78,7 +78,7 @@ void TLogoAppForm::RunStateChanged(TOptions& task, TRunState state) {
         ShowTaskInfo(*listRunning_);
 }
 
-void TLogoAppForm::WorkBegins(TOptions& /*task*/) {
+void TLogoAppForm::WorkBegins() {
     if (isHidden())
         ShowFromTray();
     if (!timer30s_->isActive())
