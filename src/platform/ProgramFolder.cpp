@@ -53,4 +53,11 @@ fs::path StagingFolder() {
     return WithTrailingSlash(cache);
 }
 
+fs::path ShippedDataFile(const fs::path& relative) {
+    std::error_code ec;
+    if (fs::path own = LocateProgramFolder() / relative; fs::exists(own, ec))
+        return own;
+    return fs::path(KARVELO_DATA_DIR) / relative;
+}
+
 } // namespace karvelo
