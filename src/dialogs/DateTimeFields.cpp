@@ -10,8 +10,11 @@
 namespace karvelo {
 namespace {
 
-// Day 0 of a record's date-time.
-const QDate kDayZero(1899, 12, 30);
+// Day 0 of a record's date-time (a function, so that values computed while
+// the program starts can use it).
+QDate DayZero() {
+    return QDate(1899, 12, 30);
+}
 constexpr double kMsecsPerDay = 86400000.0;
 
 } // namespace
@@ -32,7 +35,7 @@ QTimeEdit* NewTimePicker(const char* objectName, QWidget* parent) {
 }
 
 QDate DateOf(TDateTime value) {
-    return kDayZero.addDays(static_cast<qint64>(std::floor(value)));
+    return DayZero().addDays(static_cast<qint64>(std::floor(value)));
 }
 
 QTime TimeOf(TDateTime value) {
@@ -42,7 +45,7 @@ QTime TimeOf(TDateTime value) {
 }
 
 TDateTime DateTimeOf(const QDate& date, const QTime& time) {
-    return static_cast<double>(kDayZero.daysTo(date)) + time.msecsSinceStartOfDay() / kMsecsPerDay;
+    return static_cast<double>(DayZero().daysTo(date)) + time.msecsSinceStartOfDay() / kMsecsPerDay;
 }
 
 void CheckCalendarDates(QDateEdit* edit, std::function<bool(const QDate&)> accept) {

@@ -1,16 +1,13 @@
 #include "dialogs/DlgDeleteTask.h"
 
-#include "dialogs/OkCancelButtons.h"
-
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace karvelo {
 
-TDlgDeleteTask::TDlgDeleteTask(QWidget* parent) : QDialog(parent) {
+TDlgDeleteTask::TDlgDeleteTask(QWidget* parent) : TOKBottomDlg(kHelpContext, parent) {
     setObjectName("DlgDeleteTask");
     setWindowTitle(QStringLiteral("Warning"));
     question_ = new QLabel(QString::fromLatin1(kDeleteTasks));
@@ -20,13 +17,10 @@ TDlgDeleteTask::TDlgDeleteTask(QWidget* parent) : QDialog(parent) {
     chkSEFiles_->setChecked(true);
     chkDownlFiles_ = new QCheckBox(QStringLiteral("delete downloades &files (for downloads)"));
     chkDownlFiles_->setObjectName("ChkDownlFiles");
-    QDialogButtonBox* buttons = OkCancelButtons(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(question_);
-    layout->addWidget(chkSEFiles_);
-    layout->addWidget(chkDownlFiles_);
-    layout->addWidget(buttons);
-    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    Body()->addWidget(question_);
+    Body()->addWidget(chkSEFiles_);
+    Body()->addWidget(chkDownlFiles_);
+    OKButton()->setFocus();
 }
 
 void TDlgDeleteTask::SetQuestion(const QString& text) {

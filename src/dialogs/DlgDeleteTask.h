@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/OKBottomDlg.h"
 
 class QCheckBox;
 class QLabel;
@@ -10,9 +10,10 @@ namespace karvelo {
 // The question before tasks (or a favourites group) are deleted, with the
 // choice to delete their files too. One instance lives for the program's
 // run, so its check boxes keep their state from one use to the next.
-class TDlgDeleteTask : public QDialog {
+class TDlgDeleteTask : public TOKBottomDlg {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 610;
     static constexpr const char* kDeleteTasks = "Do you wish to delete selected tasks?";
     static constexpr const char* kDeleteGroup = "Do you wish to delete whole GROUP?";
 

@@ -1,8 +1,5 @@
 #include "dialogs/DlgResumeDelete.h"
 
-#include "dialogs/OkCancelButtons.h"
-
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -10,17 +7,7 @@
 
 namespace karvelo {
 
-namespace {
-
-QRadioButton* Radio(const char* name, const QString& caption) {
-    auto* radio = new QRadioButton(caption);
-    radio->setObjectName(name);
-    return radio;
-}
-
-} // namespace
-
-TDlgResumeDelete::TDlgResumeDelete(QWidget* parent) : QDialog(parent) {
+TDlgResumeDelete::TDlgResumeDelete(QWidget* parent) : TOKBottomDlg(kHelpContext, parent) {
     setObjectName("DlgResumeDelete");
     setWindowTitle(QStringLiteral("File already exists"));
     editFile_ = new QLineEdit;
@@ -29,20 +16,18 @@ TDlgResumeDelete::TDlgResumeDelete(QWidget* parent) : QDialog(parent) {
     editFile_->setFrame(false);
     lblSize_ = new QLabel;
     lblSize_->setObjectName("LblSize");
-    radioAnother_ = Radio("RadioAnother", QStringLiteral("&choose another destination"));
+    radioAnother_ = NamedRadio("RadioAnother", QStringLiteral("&choose another destination"));
     radioAnother_->setChecked(true);
-    radioResume_ = Radio("RadioResume", QStringLiteral("&resume this file (download the rest)"));
-    radioDelete_ = Radio("RadioDelete", QStringLiteral("&delete existing file"));
-    QDialogButtonBox* buttons = OkCancelButtons(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("File")));
-    layout->addWidget(editFile_);
-    layout->addWidget(lblSize_);
-    layout->addWidget(new QLabel(QStringLiteral("already exists on your disk. What should I do:")));
-    layout->addWidget(radioAnother_);
-    layout->addWidget(radioResume_);
-    layout->addWidget(radioDelete_);
-    layout->addWidget(buttons);
+    radioResume_ =
+        NamedRadio("RadioResume", QStringLiteral("&resume this file (download the rest)"));
+    radioDelete_ = NamedRadio("RadioDelete", QStringLiteral("&delete existing file"));
+    Body()->addWidget(new QLabel(QStringLiteral("File")));
+    Body()->addWidget(editFile_);
+    Body()->addWidget(lblSize_);
+    Body()->addWidget(new QLabel(QStringLiteral("already exists on your disk. What should I do:")));
+    Body()->addWidget(radioAnother_);
+    Body()->addWidget(radioResume_);
+    Body()->addWidget(radioDelete_);
     radioAnother_->setFocus();
 }
 

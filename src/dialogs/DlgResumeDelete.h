@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/OKBottomDlg.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,9 +10,10 @@ namespace karvelo {
 
 // Asks what to do with a download's local file that is already on the disk:
 // choose another destination, resume it, or delete it first.
-class TDlgResumeDelete : public QDialog {
+class TDlgResumeDelete : public TOKBottomDlg {
     Q_OBJECT
 public:
+    static constexpr int kHelpContext = 600;
     enum class Choice { Another, Resume, Delete };
 
     explicit TDlgResumeDelete(QWidget* parent = nullptr);
