@@ -13,6 +13,9 @@
 #include "model/DateTime.h"
 #include "platform/SharedBlock.h"
 #include "platform/desktop/Autostart.h"
+#include "platform/desktop/NmcliDialUp.h"
+#include "platform/desktop/ProcessSoundPlayer.h"
+#include "platform/desktop/SystemPowerOff.h"
 #include "platform/desktop/Trash.h"
 #include "tools/RepairZipCommand.h"
 
@@ -127,6 +130,9 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     deleteDialog_ = new TDlgDeleteTask(this);
     runDeleteDialog_ = [](TDlgDeleteTask& dialog) { return dialog.exec() == QDialog::Accepted; };
     askExistingFile_ = ExistingFileDialog(this);
+    runDialog_ = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    SetFacilities({std::make_unique<NmcliDialUp>(), std::make_unique<SystemPowerOff>(),
+                   std::make_unique<ProcessSoundPlayer>()});
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SessionEnd(); });
     timerThreads_ = new QTimer(this);
     timerThreads_->setObjectName("TimerThreads");
@@ -135,6 +141,12 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     FormCreate(parameters);
     EnableCommands();
     timerThreads_->start();
+    ipWatch_->start();
+}
+
+void TLogoAppForm::SetFacilities(Facilities facilities) {
+    facilities_ = std::move(facilities);
+    sounds_ = std::make_unique<SoundQueue>(*facilities_.soundPlayer);
 }
 
 TLogoAppForm::~TLogoAppForm() {
@@ -256,6 +268,12 @@ void TLogoAppForm::BuildActions() {
     startWithSystem_ = action(options, "StartWithSystem", tr("&Start with System"),
                               "start-with-system", &TLogoAppForm::StartWithSystemExecute);
     startWithSystem_->setCheckable(true);
+
+    download->addSeparator();
+    BuildFinishActions(download);
+
+    QMenu* connection = addMenu("MenuConnection", tr("Co&nnection"));
+    BuildDialUp(connection);
 
     QMenu* tools = addMenu("MenuTools", tr("&Tools"));
     QAction* repair = tools->addAction(icons::Named("repair-zip"), tr("&Repair ZIP..."));

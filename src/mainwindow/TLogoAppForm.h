@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/DialCycle.h"
 #include "core/DispatchView.h"
+#include "core/FinishSequence.h"
 #include "core/LaunchParameters.h"
+#include "core/SoundQueue.h"
 #include "core/TaskDispatcher.h"
 #include "mainwindow/SplashPrompter.h"
 #include "mainwindow/TaskListView.h"
@@ -17,6 +20,8 @@
 #include <vector>
 
 class QAction;
+class QDialog;
+class QMenu;
 class QLabel;
 class QSplitter;
 class QSystemTrayIcon;
@@ -26,7 +31,10 @@ class QToolBar;
 
 namespace karvelo {
 
+class DialUp;
+class PowerOff;
 class SharedBlock;
+class SoundPlayer;
 class TaskInfoPanel;
 class TaskListView;
 class TDlgDeleteTask;
@@ -52,6 +60,16 @@ public:
     // Keeps the splash window up for its minimum time, then frees it and
     // shows the window or the tray icon.
     void ShowAtStart();
+    // The machine's facilities: the desktop's by default; tests hand in fakes.
+    struct Facilities {
+        std::unique_ptr<DialUp> dialUp;
+        std::unique_ptr<PowerOff> powerOff;
+        std::unique_ptr<SoundPlayer> soundPlayer;
+    };
+    void SetFacilities(Facilities facilities);
+    // How the small dialogs are shown (tests answer them without a modal
+    // loop); true when accepted.
+    void SetDialogRunner(std::function<bool(QDialog&)> run) { runDialog_ = std::move(run); }
     // The desktop session ends: the lists are written and the program ends
     // without questions.
     void SessionEnd();
@@ -88,6 +106,32 @@ public:
     }
     void StartWithSystemExecute();
     void BtnFinSortClick();
+
+    // Finish actions: what happens once all work has ended by itself.
+    void OnFinishExecute();
+    void DownloadTurnOffPCExecute();
+    void CloseConnection1Click();
+    void exitprogram1Click();
+    // The daily alarm of the turn-off moment.
+    void RxClockAlarm();
+    // The one-minute count-down; true when the computer is being turned off.
+    bool BeginShutdown();
+    const FinishFlags& Finish() const { return finish_; }
+    QTimer& ShutdownCountdown() const { return *shutdownCountdown_; }
+    void PlaySound(const std::string& file) override;
+
+    // Dial-up: automatic dialing while work waits offline, dialing on
+    // request, hanging up.
+    void IntDialExecute();
+    void DialEntry(const std::string& name);
+    void DialTimerTimer();
+    void DialTimer2Timer();
+    void Dialto1Click();
+    void CloseinternetconnectionNOW1Click();
+    void IPWatchStatusChanged(bool online);
+    const DialCounters& Dialing() const { return dialCounters_; }
+    QTimer& DialTimer() const { return *dialTimer_; }
+    QString DialStatus() const;
 
     // A link captured in the browser or copied: 0 it became (or was) an
     // alternate of a Running download, 1 it is a new task, 2 it is ignored.
@@ -192,6 +236,17 @@ private:
     void AutomaticDownloading1Click();
     void Monitorclipboard1Click();
 
+    // Finish actions and dial-up: menus, indicators, timers.
+    void BuildFinishActions(QMenu* menu);
+    void BuildDialUp(QMenu* menu);
+    void ShowFinishFlags();
+    void SetTurnOffAnimation(bool running);
+    // The line of the own dial-up connection was checked: a drop redials.
+    void WatchOwnLine();
+    // Asks whether to hang up an open dial-up connection when closing;
+    // false when closing is cancelled.
+    bool AskCloseDialUp();
+
     // Scheduler.
     void BuildTimers();
     void ShowMaxWorkTime();
@@ -271,6 +326,33 @@ private:
     std::string capturedUrl_;
     std::string capturedReferer_;
     bool firstCaptureTick_ = false;
+
+    std::function<bool(QDialog&)> runDialog_;
+    // Finish actions.
+    Facilities facilities_;
+    std::unique_ptr<SoundQueue> sounds_;
+    FinishFlags finish_;
+    TDateTime shutdownTime_ = 0;
+    QTimer* clockAlarm_ = nullptr;
+    QTimer* shutdownCountdown_ = nullptr;
+    bool countdownEnded_ = false;
+    QTimer* turnOffAnimation_ = nullptr;
+    QAction* turnOffPC_ = nullptr;
+    QAction* closeConnection_ = nullptr;
+    QAction* exitProgram_ = nullptr;
+    QLabel* animTurnOffPC_ = nullptr;
+    QLabel* imageDisconnect_ = nullptr;
+    QLabel* imageExit_ = nullptr;
+
+    // Dial-up.
+    DialCounters dialCounters_;
+    QTimer* dialTimer_ = nullptr;
+    QTimer* dialTimer2_ = nullptr;
+    QTimer* ipWatch_ = nullptr;
+    std::string dialEntry_;
+    std::string requestedEntry_;
+    bool dialAborted_ = false;
+    bool lineUp_ = false;
 };
 
 } // namespace karvelo

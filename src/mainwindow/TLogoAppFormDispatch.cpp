@@ -43,6 +43,10 @@ void TLogoAppForm::ChkThreadsExecute() {
     dispatcher_->ChkThreadsExecute();
     if (destroying_)
         return;
+    if (!DialingWanted(*dispatcher_, *settings_, Globals().Online, Globals().DialRounds))
+        dialTimer_->stop();
+    else if (!dialTimer_->isActive())
+        dialTimer_->start();
     if (isHidden() && dispatcher_->ThreadCount() > 0)
         ShowFromTray();
     timerThreads_->start(kDispatchInterval);

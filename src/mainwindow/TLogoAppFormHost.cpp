@@ -95,6 +95,8 @@ void TLogoAppForm::WorkEnds() {
 
 void TLogoAppForm::AllWorkDone() {
     emit allWorkDone();
+    // The finish actions ask their questions after the dispatch pass.
+    QMetaObject::invokeMethod(this, &TLogoAppForm::OnFinishExecute, Qt::QueuedConnection);
 }
 
 void TLogoAppForm::WorkerEnded() {

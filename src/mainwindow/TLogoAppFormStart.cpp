@@ -166,6 +166,8 @@ bool TLogoAppForm::FormCloseQuery() {
         allow = false;
         SendToTray();
     }
+    if (allow && !forceClose_)
+        allow = AskCloseDialUp();
     forceClose_ = false;
     // The filter sees the program as gone.
     if (allow)
@@ -176,7 +178,8 @@ bool TLogoAppForm::FormCloseQuery() {
 void TLogoAppForm::FormDestroy() {
     destroying_ = true;
     for (QTimer* timer : {captureTimer_, autostartDelayTimer_, workTimeTimer_, timerOneMin_,
-                          timer30s_, timerThreads_, blockWatch_})
+                          timer30s_, timerThreads_, blockWatch_, dialTimer_, dialTimer2_, ipWatch_,
+                          clockAlarm_, shutdownCountdown_, turnOffAnimation_})
         timer->stop();
     if (!settings_->MonitorClicks())
         ClearFilterText();

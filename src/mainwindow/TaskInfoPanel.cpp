@@ -44,6 +44,9 @@ TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* paren
         layout->addWidget(progress_);
         speed_ = AddLine("LabelSpeed");
         timeLeft_ = AddLine("LabelTimeLeft");
+        dialStatus_ = new QLabel;
+        dialStatus_->setObjectName("LblDUN");
+        layout->addWidget(dialStatus_);
     }
     layout->addStretch(1);
     ShowTask(nullptr, -1, false, 0);
@@ -145,6 +148,14 @@ void TaskInfoPanel::SetProgressColors(const QColor& from, const QColor& to) {
                        "QProgressBar::chunk { background: qlineargradient(x1: 0, y1: 0, x2: 1, "
                        "y2: 0, stop: 0 %1, stop: 1 %2); }")
             .arg(from.name(), to.name()));
+}
+
+void TaskInfoPanel::SetDialStatus(const QString& text) {
+    dialStatus_->setText(text);
+}
+
+QString TaskInfoPanel::DialStatus() const {
+    return dialStatus_->text();
 }
 
 } // namespace karvelo

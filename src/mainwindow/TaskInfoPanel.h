@@ -27,6 +27,9 @@ public:
     void SetProgress(const TOptions& task, int stateImage, int percent, TDateTime now);
     // The progress bar fills with a gradient from one colour to the other.
     void SetProgressColors(const QColor& from, const QColor& to);
+    // The line of the dial-up connection (Running only).
+    void SetDialStatus(const QString& text);
+    QString DialStatus() const;
 
 private:
     QLabel* AddLine(const QString& name, const QString& icon = {});
@@ -48,6 +51,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* speed_ = nullptr;
     QLabel* timeLeft_ = nullptr;
+    QLabel* dialStatus_ = nullptr;
     QHash<QLabel*, QLabel*> lineIcons_;
 };
 

@@ -5,6 +5,7 @@
 #include "model/ProgramPaths.h"
 #include "store/FirstRunSettings.h"
 #include "store/TaskStore.h"
+#include "support/FakeDialUp.h"
 #include "support/PeerProcess.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -58,8 +59,22 @@ protected:
             .SaveTaskList(TaskStore::kRunning, tasks, true);
     }
 
+    // The window never dials, powers off or plays through the machine: it
+    // gets the fakes below.
+    FakeDialUp* dialUp = nullptr;
+    FakePowerOff* powerOff = nullptr;
+    FakeSoundPlayer* soundPlayer = nullptr;
+
     void Open(const std::vector<std::string>& parameters = {}) {
         window = std::make_unique<TLogoAppForm>(home.path().string() + "/", prompter, parameters);
+        auto fakeDialUp = std::make_unique<FakeDialUp>();
+        auto fakePowerOff = std::make_unique<FakePowerOff>();
+        auto fakeSoundPlayer = std::make_unique<FakeSoundPlayer>();
+        dialUp = fakeDialUp.get();
+        powerOff = fakePowerOff.get();
+        soundPlayer = fakeSoundPlayer.get();
+        window->SetFacilities(
+            {std::move(fakeDialUp), std::move(fakePowerOff), std::move(fakeSoundPlayer)});
     }
 
     // Processes events until done() holds (at most 10 s).
