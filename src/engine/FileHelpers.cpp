@@ -45,4 +45,8 @@ std::string MakeTempFile() {
     return name;
 }
 
+bool IsValidLocalPath(const std::string& path) {
+    return path.starts_with('/') && path.find_first_of("?*|<>\"") == std::string::npos;
+}
+
 } // namespace karvelo

@@ -1,5 +1,6 @@
 #include "store/TextImport.h"
 
+#include "engine/FileHelpers.h"
 #include "engine/UrlHelpers.h"
 #include "model/Text.h"
 #include "model/Url.h"
@@ -32,9 +33,10 @@ std::string NameOf(const std::string& path) {
 }
 
 ImportRow Classify(std::string line) {
-    if (!IsRegularFile(line) && !IsLocalPath(FolderOf(line)) && line.find(' ') == std::string::npos)
+    if (!IsRegularFile(line) && !IsValidLocalPath(FolderOf(line)) &&
+        line.find(' ') == std::string::npos)
         std::replace(line.begin(), line.end(), '\\', '/');
-    if (IsLocalPath(FolderOf(line))) {
+    if (IsValidLocalPath(FolderOf(line))) {
         if (!NameOf(line).empty())
             return {ImportKind::Upload, line, 0, IsRegularFile(line)};
         return {ImportKind::Unknown, line, 2, true};
@@ -92,11 +94,6 @@ const char* ImportKindText(ImportKind kind) {
         return "MP3 search";
     }
     return "";
-}
-
-bool IsLocalPath(const std::string& text) {
-    return !text.empty() && text[0] == '/' && text.find_first_of("?*|<>\"") == std::string::npos &&
-           !FolderOf(text).empty();
 }
 
 std::vector<ImportRow> ClassifyImportText(const std::string& text) {

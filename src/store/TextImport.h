@@ -29,10 +29,6 @@ const char* ImportKindText(ImportKind kind);
 // not equal, ignoring case, to an earlier one.
 std::vector<ImportRow> ClassifyImportText(const std::string& text);
 
-// A path a task can use as a local file name: absolute, none of
-// ? * | < > and the double quote, and a folder part that is not empty.
-bool IsLocalPath(const std::string& text);
-
 // A new Running task for a ticked row: a copy of settings of the row's
 // kind. serverPathNames names downloads after server, path and file;
 // random(n) gives a number below n for the prefixes that keep names apart.

@@ -1,0 +1,546 @@
+// The editing rules of the options dialog: what its lists, boxes and
+// fields do while the user edits them, before OK.
+#include "dialogs/DlgOptionsParts.h"
+#include "dialogs/SearchEngineRules.h"
+#include "engine/UrlHelpers.h"
+#include "model/ProgramPaths.h"
+#include "model/Text.h"
+#include "platform/ProgramFolder.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <filesystem>
+
+namespace karvelo {
+
+namespace {
+
+QTreeWidgetItem* NewCheckedRow(const QString& text) {
+    auto* row = new QTreeWidgetItem({text});
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, Qt::Checked);
+    return row;
+}
+
+bool AnyRowChecked(const QTreeWidget* list) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            return true;
+    return false;
+}
+
+void SelectOnly(QTreeWidget* list, QTreeWidgetItem* row) {
+    list->clearSelection();
+    list->setCurrentItem(row);
+    row->setSelected(true);
+    list->setFocus();
+}
+
+} // namespace
+
+// Pattern lists.
+
+bool TDlgOptions::CheckedPatternExists(const PatternList& list) const {
+    return AnyRowChecked(list.list);
+}
+
+void TDlgOptions::PatternAdd(PatternList& list, bool replace) {
+    const std::string pattern = S(list.edit->text());
+    if (pattern.empty())
+        return;
+    if (HasForbiddenNameChar(pattern)) {
+        const Refusal refusal = ForbiddenNameRefusal();
+        Error(refusal.text, refusal.title);
+        list.edit->setFocus();
+        return;
+    }
+    if (MatchesEveryFile(pattern) && Ask(AllFilesQuestion(pattern), "Warning") != MsgButton::Yes)
+        return;
+    if (const auto row = FindPatternRow(RowsOf(list.list), pattern)) {
+        QTreeWidgetItem* item = list.list->topLevelItem(*row);
+        item->setCheckState(0, Qt::Checked);
+        SelectOnly(list.list, item);
+        return;
+    }
+    if (HasSetChar(pattern) && Chk("ChkWarnRegEx")->isChecked()) {
+        bool dontShowAgain = false;
+        const bool go = warnSpecial_(pattern, dontShowAgain);
+        if (dontShowAgain)
+            Chk("ChkWarnRegEx")->setChecked(false);
+        if (!go)
+            return;
+    }
+    if (IsMalformedPattern(pattern)) {
+        warnMalformed_(pattern);
+        return;
+    }
+    const QString text = Q(LowerCase(pattern));
+    QTreeWidgetItem* item = replace ? list.list->currentItem() : nullptr;
+    if (item) {
+        item->setText(0, text);
+    } else {
+        item = NewCheckedRow(text);
+        list.list->addTopLevelItem(item);
+    }
+    SelectOnly(list.list, item);
+    if (!replace && list.monitored) {
+        Chk("ChkMonitorClipboard")->setChecked(true);
+        Chk("ChkMonitorClicks")->setChecked(true);
+        BrowserCouplings();
+    }
+}
+
+void TDlgOptions::PatternDelete(PatternList& list) {
+    QTreeWidgetItem* row = list.list->currentItem();
+    if (!row)
+        return;
+    const int index = list.list->indexOfTopLevelItem(row);
+    delete row;
+    const int count = list.list->topLevelItemCount();
+    if (count > 0)
+        SelectOnly(list.list, list.list->topLevelItem(std::min(index, count - 1)));
+    if (list.monitored && !CheckedPatternExists(list)) {
+        Chk("ChkMonitorClipboard")->setChecked(false);
+        Chk("ChkMonitorClicks")->setChecked(false);
+        BrowserCouplings();
+    }
+}
+
+// Monitoring.
+
+void TDlgOptions::MonitoringClicked(QCheckBox* box) {
+    if (box->isChecked() && !CheckedPatternExists(*patternLists_.front())) {
+        Error("Please specify at least one filename for automatic downloading.",
+              "Missing file pattern");
+        box->setChecked(false);
+    }
+    BrowserCouplings();
+}
+
+void TDlgOptions::BrowserCouplings() {
+    const bool clicks = Chk("ChkMonitorClicks")->isChecked();
+    for (const char* name : {"ChkMSIE", "ChkNetscape", "ChkUseReferer"})
+        Chk(name)->setEnabled(clicks);
+    if (clicks && !loading_ && !Chk("ChkMSIE")->isChecked() && !Chk("ChkNetscape")->isChecked()) {
+        Chk("ChkMSIE")->setChecked(true);
+        Chk("ChkNetscape")->setChecked(true);
+    }
+}
+
+void TDlgOptions::BrowserBoxClicked(QCheckBox* box) {
+    if (box->isChecked() && services_.browserCheck && !services_.browserCheck())
+        box->setChecked(false);
+    Chk("ChkMonitorClicks")
+        ->setChecked(Chk("ChkMSIE")->isChecked() || Chk("ChkNetscape")->isChecked());
+    BrowserCouplings();
+}
+
+// Search-server lists.
+
+void TDlgOptions::FillServerList(ServerList& list) {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    list.list->clear();
+    for (int i = 0; i < list.copy->Count(); ++i) {
+        TSearchItem& engine = list.copy->Items(i);
+        auto* row = new QTreeWidgetItem({Q(engine.Server()), Q(engine.Comments())});
+        row->setFlags((row->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsDropEnabled);
+        row->setCheckState(0, engine.Enabled() ? Qt::Checked : Qt::Unchecked);
+        row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&engine)));
+        list.list->addTopLevelItem(row);
+    }
+    loading_ = wasLoading;
+}
+
+void TDlgOptions::ServerAdd(ServerList& list) {
+    // The rows keep their order: the private collection follows the list
+    // before the picker appends to it.
+    TSearchCollection ordered;
+    for (int i = 0; i < list.list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list.list->topLevelItem(i);
+        TSearchItem& item = ordered.Add();
+        item = *ItemOfRow<TSearchItem>(row);
+        item.SetEnabled(row->checkState(0) == Qt::Checked);
+    }
+    *list.copy = ordered;
+    const int before = list.copy->Count();
+    const std::string folder = ProgramFolder();
+    if (!pickEngines_(ShippedDataFile(list.standard).string(), folder + list.user, *list.copy)) {
+        FillServerList(list);
+        return;
+    }
+    FillServerList(list);
+    if (const int count = list.list->topLevelItemCount(); count > 0)
+        SelectOnly(list.list, list.list->topLevelItem(count - 1));
+    if (list.copy->Count() > before)
+        list.use->setChecked(true);
+}
+
+void TDlgOptions::ServerEdit(ServerList& list) {
+    const QList<QTreeWidgetItem*> selected = list.list->selectedItems();
+    if (selected.size() != 1)
+        return;
+    QTreeWidgetItem* row = selected.front();
+    TSearchItem* engine = ItemOfRow<TSearchItem>(row);
+    TSearchItem edited = *engine;
+    if (!editEngine_(edited))
+        return;
+    TSearchItem* target = engine;
+    for (int i = 0; i < list.copy->Count(); ++i) {
+        TSearchItem& other = list.copy->Items(i);
+        if (&other != engine &&
+            SameEngine(other, edited.Server(), edited.ServerType(), QueryText(edited.Queries()))) {
+            target = &other;
+            break;
+        }
+    }
+    if (target == engine) {
+        *engine = edited;
+    } else {
+        target->SetComments(edited.Comments());
+        target->SetResultsPerPage(edited.ResultsPerPage());
+        target->SetOpenInBrowser(edited.OpenInBrowser());
+    }
+    for (int i = 0; i < list.list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* r = list.list->topLevelItem(i);
+        if (ItemOfRow<TSearchItem>(r) == target) {
+            r->setText(0, Q(target->Server()));
+            r->setText(1, Q(target->Comments()));
+        }
+    }
+}
+
+void TDlgOptions::ServerDelete(ServerList& list) {
+    const QList<QTreeWidgetItem*> selected = list.list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (Ask("Are you sure to delete selected servers? They would may not be available later.",
+            "Warning") != MsgButton::Yes)
+        return;
+    for (QTreeWidgetItem* row : selected) {
+        const TSearchItem* engine = ItemOfRow<TSearchItem>(row);
+        delete row;
+        for (int i = 0; i < list.copy->Count(); ++i)
+            if (&list.copy->Items(i) == engine) {
+                list.copy->Delete(i);
+                break;
+            }
+    }
+    if (list.list->topLevelItemCount() == 0)
+        list.use->setChecked(false);
+}
+
+void TDlgOptions::ServerRowChanged(ServerList& list, QTreeWidgetItem* row) {
+    if (!loading_ && row->checkState(0) == Qt::Checked)
+        list.use->setChecked(true);
+}
+
+void TDlgOptions::ServerListLeft(ServerList& list) {
+    if (!AnyRowChecked(list.list))
+        list.use->setChecked(false);
+}
+
+void TDlgOptions::UseBoxClicked(ServerList& list, bool checked) {
+    if (checked && !AnyRowChecked(list.list)) {
+        Error("Please specify at least one searching server", "Missing data");
+        list.use->setChecked(false);
+    }
+}
+
+bool TDlgOptions::AnySearchEngine() const {
+    bool anyRow = false;
+    bool anyUse = false;
+    for (const auto& list : serverLists_) {
+        anyRow = anyRow || AnyRowChecked(list->list);
+        anyUse = anyUse || list->use->isChecked();
+    }
+    return anyRow && anyUse;
+}
+
+void TDlgOptions::SearchUnknownCouplings() {
+    QCheckBox* unknown = Chk("ChkSearchUnknown");
+    QCheckBox* existing = Chk("ChkExisting");
+    Chk("ChkExisting")->setEnabled(unknown->isChecked());
+    Chk("ChkRemoveNonExisting")->setEnabled(unknown->isChecked() && existing->isChecked());
+}
+
+// Proxies.
+
+void TDlgOptions::ProxyEdited(ProxyGroup& group, int field, bool byUser) {
+    if (loading_ || rewriting_)
+        return;
+    const bool http = &group == proxies_.front().get();
+    if (!byUser) {
+        // Every change of the text: the server field decides its box.
+        if (field == 0)
+            group.use->setChecked(!group.fields[0]->text().isEmpty());
+        return;
+    }
+    if (field != 0)
+        group.use->setChecked(true);
+    if (http && Chk("ChkFTPHTTPProxies")->isChecked())
+        CopyHttpProxyToFtp(field);
+    if (!http)
+        Chk("ChkFTPHTTPProxies")->setChecked(false);
+}
+
+void TDlgOptions::CopyHttpProxyToFtp(int field) {
+    ProxyGroup& http = *proxies_[0];
+    ProxyGroup& ftp = *proxies_[1];
+    const bool wasRewriting = rewriting_;
+    rewriting_ = true;
+    ftp.fields[static_cast<size_t>(field)]->setText(
+        http.fields[static_cast<size_t>(field)]->text());
+    rewriting_ = wasRewriting;
+    if (field == 0)
+        ftp.use->setChecked(!ftp.fields[0]->text().isEmpty());
+    else
+        ftp.use->setChecked(true);
+}
+
+void TDlgOptions::ProxyExit(ProxyGroup& group) {
+    const ProxyText split = SplitProxyText(S(group.fields[0]->text()));
+    rewriting_ = true;
+    group.fields[0]->setText(Q(split.server));
+    if (split.port)
+        group.fields[1]->setText(QString::number(*split.port));
+    if (split.user)
+        group.fields[2]->setText(Q(*split.user));
+    if (split.password)
+        group.fields[3]->setText(Q(*split.password));
+    rewriting_ = false;
+    if (!split.usable)
+        group.use->setChecked(false);
+}
+
+// Identify as.
+
+void TDlgOptions::IdentifyExit() {
+    auto* identify = Find<QComboBox>("ComboHttpIdentify");
+    const QString text = identify->currentText();
+    if (!text.isEmpty() && identify->findText(text, Qt::MatchExactly) < 0) {
+        identify->addItem(text);
+        identify->model()->sort(0);
+        identify->setEditText(text);
+    }
+}
+
+void TDlgOptions::IdentifyDelete() {
+    auto* identify = Find<QComboBox>("ComboHttpIdentify");
+    if (const int index = identify->findText(identify->currentText(), Qt::MatchExactly); index >= 0)
+        identify->removeItem(index);
+    identify->setEditText(QString());
+}
+
+// Mirror list.
+
+void TDlgOptions::MirrorsEdit() {
+    const std::filesystem::path mirrors = ShippedDataFile("StdMirr.txt");
+    std::error_code ec;
+    if (!std::filesystem::exists(mirrors, ec)) {
+        Error("I can't find file " + ProgramFolder() + "StdMirr.txt" +
+                  " containing list of mirrors. Please download it from our Web server.",
+              "Missing file");
+        return;
+    }
+    if (services_.openFile)
+        services_.openFile(mirrors.string());
+    Chk("ChkUseMirrors")->setChecked(true);
+}
+
+void TDlgOptions::MirrorCouplings() {
+    const bool on = Chk("ChkUseMirrors")->isChecked();
+    Chk("ChkuseCountries")->setEnabled(on);
+    Find<QLineEdit>("EditCountries")->setEnabled(on);
+}
+
+// Dial-up connections.
+
+bool TDlgOptions::ConnectionExists(const std::string& name) const {
+    return std::find(dialUpEntries_.begin(), dialUpEntries_.end(), name) != dialUpEntries_.end();
+}
+
+bool TDlgOptions::ValidConnectionChecked() const {
+    auto* list = Find<QTreeWidget>("ListConnections");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked && ConnectionExists(S(row->text(0))))
+            return true;
+    }
+    return false;
+}
+
+void TDlgOptions::ConnectionAdd(bool replace) {
+    auto* entries = Find<QComboBox>("ComboConnection");
+    if (entries->currentIndex() < 0) {
+        Error("Please select a connection! You may create connections in system folder Dial-Up "
+              "Networking.",
+              "Missing connection name");
+        return;
+    }
+    auto* list = Find<QTreeWidget>("ListConnections");
+    QTreeWidgetItem* row = replace ? list->currentItem() : nullptr;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    if (row) {
+        row->setText(0, entries->currentText());
+    } else {
+        row = NewCheckedRow(entries->currentText());
+        list->addTopLevelItem(row);
+    }
+    loading_ = wasLoading;
+    SelectOnly(list, row);
+    if (!replace)
+        Chk("ChkUseConnection")->setChecked(true);
+}
+
+void TDlgOptions::ConnectionDelete() {
+    auto* list = Find<QTreeWidget>("ListConnections");
+    delete list->currentItem();
+    if (!ValidConnectionChecked())
+        Chk("ChkUseConnection")->setChecked(false);
+}
+
+void TDlgOptions::ConnectionRowChanged(QTreeWidgetItem* row) {
+    if (loading_)
+        return;
+    if (row->checkState(0) != Qt::Checked) {
+        if (!ValidConnectionChecked())
+            Chk("ChkUseConnection")->setChecked(false);
+        return;
+    }
+    const std::string name = S(row->text(0));
+    if (!ConnectionExists(name)) {
+        Error("Connection named \"" + name +
+                  "\" doesn't exist! You may create and edit connections in system folder "
+                  "Dial-Up Networking.",
+              "Invalid connection name");
+        const bool wasLoading = loading_;
+        loading_ = true;
+        row->setCheckState(0, Qt::Unchecked);
+        loading_ = wasLoading;
+        return;
+    }
+    Chk("ChkUseConnection")->setChecked(true);
+}
+
+// Sounds.
+
+namespace {
+const char* const kSoundNames[4] = {"Finish", "Error", "CloseConn", "TurnOffPC"};
+}
+
+void TDlgOptions::SoundBrowse(int sound) {
+    auto* edit = Find<QLineEdit>(("EditSnd" + std::string(kSoundNames[sound])).c_str());
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.title = "Browse for sound";
+    request.filter = "Wave files (*.wav)|*.wav";
+    request.defaultExt = "wav";
+    request.fileName = S(edit->text());
+    request.initialDir = soundFolder_;
+    const auto chosen = prompter_.ChooseFile(request);
+    if (!chosen || chosen->files.empty())
+        return;
+    const std::string& file = chosen->files.front();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        Error("File " + file + " doesn't exist!", "Invalid filename");
+        return;
+    }
+    edit->setText(Q(file));
+    Chk(("ChkSnd" + std::string(kSoundNames[sound])).c_str())->setChecked(true);
+    soundFolder_ = std::filesystem::path(file).parent_path().string();
+}
+
+void TDlgOptions::SoundBoxClicked(int sound, bool checked) {
+    if (!checked)
+        return;
+    const std::string name(kSoundNames[sound]);
+    const std::string file = S(Find<QLineEdit>(("EditSnd" + name).c_str())->text());
+    std::error_code ec;
+    if (file.empty())
+        Error("Please choose sound file!", "Invalid filename");
+    else if (!std::filesystem::exists(file, ec))
+        Error("File " + file + " doesn't exist!", "Invalid filename");
+    else
+        return;
+    Chk(("ChkSnd" + name).c_str())->setChecked(false);
+}
+
+// Show passwords.
+
+void TDlgOptions::ShowPasswordsClicked(bool checked) {
+    if (!checked) {
+        settings_.SetShowPasswords(false);
+    } else if (settings_.Password().empty()) {
+        settings_.SetShowPasswords(true);
+    } else if (services_.askProgramPassword && services_.askProgramPassword()) {
+        settings_.SetShowPasswords(true);
+    } else {
+        Error("It's not your valid password!", "Error");
+    }
+    Chk("ChkShowPasswords")->setChecked(settings_.ShowPasswords());
+    SetPasswordChar();
+}
+
+// Schedule.
+
+void TDlgOptions::LeaveTimeField(QTimeEdit* edit) {
+    const QTime time = edit->time();
+    const QTime minutes(time.hour(), time.minute());
+    if (minutes != time)
+        edit->setTime(minutes);
+    const QString name = edit->objectName();
+    if (name == "TimeSchMaxTime" && minutes == QTime(0, 0))
+        Chk("ChkSchUseMaxWorkTime")->setChecked(false);
+    if (name == "TimeSchAutostartDelay" && minutes == QTime(0, 0))
+        Chk("ChkAutostartDelay")->setChecked(false);
+    if (name.startsWith("TimeNotBetween") &&
+        Find<QTimeEdit>("TimeNotBetween1")->time() == Find<QTimeEdit>("TimeNotBetween2")->time())
+        Chk("ChkSchUseNotBetween")->setChecked(false);
+}
+
+// Leaving controls.
+
+bool TDlgOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        for (auto& list : serverLists_)
+            if (watched == list->list)
+                ServerListLeft(*list);
+        if (watched == findChild<QObject*>("ChkUseConnection") ||
+            watched == findChild<QObject*>("ListConnections")) {
+            if (!ValidConnectionChecked())
+                Chk("ChkUseConnection")->setChecked(false);
+        }
+        if (watched == findChild<QObject*>("ComboHttpIdentify"))
+            IdentifyExit();
+    }
+    return TOKBottomDlg::eventFilter(watched, event);
+}
+
+void TDlgOptions::RunLeaveHandlers() {
+    Chk("ChkRollBack")->setChecked(Find<QSpinBox>("SpinRollBack")->value() != 0);
+    for (const char* name : {"TimeNotBetween1", "TimeSchMaxTime", "TimeSchAutostartDelay"})
+        LeaveTimeField(Find<QTimeEdit>(name));
+    if (!ValidConnectionChecked())
+        Chk("ChkUseConnection")->setChecked(false);
+    for (auto& list : serverLists_)
+        ServerListLeft(*list);
+    IdentifyExit();
+    for (auto [box, edit, lower] : {std::tuple{"ChkSrchPath", "EditSrchPath", false},
+                                    {"ChkSrchDomain", "EditSrchDomain", true}}) {
+        auto* field = Find<QLineEdit>(edit);
+        field->setText(lower ? field->text().trimmed().toLower() : field->text().trimmed());
+        if (field->text().isEmpty())
+            Chk(box)->setChecked(false);
+    }
+    for (auto& proxy : proxies_)
+        if (!proxy->fields[0]->text().trimmed().isEmpty() || proxy->use->isChecked())
+            ProxyExit(*proxy);
+}
+
+} // namespace karvelo

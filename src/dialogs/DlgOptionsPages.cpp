@@ -1,0 +1,876 @@
+#include "dialogs/DateTimeFields.h"
+#include "dialogs/DlgOptionsParts.h"
+#include "dialogs/DlgOptionsWidgets.h"
+
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace karvelo {
+
+using namespace options;
+
+namespace {
+
+QVBoxLayout* PageLayout(QWidget* page, int helpContext) {
+    page->setProperty("helpContext", helpContext);
+    return new QVBoxLayout(page);
+}
+
+QVBoxLayout* GroupLayout(QGroupBox* group) {
+    return new QVBoxLayout(group);
+}
+
+QWidget* Hidden(QWidget* widget) {
+    widget->hide();
+    return widget;
+}
+
+// The colours offered by the colour buttons, four rows of five.
+constexpr QRgb kPalette[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
+                               0x808080, 0xc0c0c0, 0xff0000, 0x00ff00, 0xffff00, 0x0000ff, 0xff00ff,
+                               0x00ffff, 0xffffff, 0xff8000, 0x0080ff, 0x80ff80, 0xff80c0};
+
+} // namespace
+
+QColor ColourOf(TColor colour) {
+    return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+}
+
+TColor TColorOf(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+void RefreshColourPreview(QObject* dialog) {
+    auto* from = dialog->findChild<QPushButton*>("ColorFrom");
+    auto* to = dialog->findChild<QPushButton*>("ColorTo");
+    const auto name = [](QPushButton* b) { return ColourOf(b->property("tcolor").toInt()).name(); };
+    dialog->findChild<QProgressBar*>("ProgressPreview")
+        ->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: qlineargradient(x1:0, "
+                                       "y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
+                            .arg(name(from), name(to)));
+    for (QPushButton* b : {from, to})
+        b->setStyleSheet(QStringLiteral("background: %1; min-width: 40px;").arg(name(b)));
+}
+
+QLabel* TDlgOptions::NewTasksMarker() {
+    auto* marker = new QLabel;
+    marker->setObjectName("NewTasksMarker");
+    marker->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    marker->setToolTip(QStringLiteral(
+        "This option refers only to NEW tasks.\r\nCurrent tasks will not be modified."));
+    markers_.push_back(marker);
+    return marker;
+}
+
+QWidget* TDlgOptions::ListButtons(TOrderedList* list, const char* prefix) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPushButton* up = Button((std::string(prefix) + "Up").c_str(), QStringLiteral("Up"));
+    QPushButton* down = Button((std::string(prefix) + "Down").c_str(), QStringLiteral("Down"));
+    up->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    down->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    connect(up, &QPushButton::clicked, list, &TOrderedList::MoveUp);
+    connect(down, &QPushButton::clicked, list, &TOrderedList::MoveDown);
+    layout->addWidget(up);
+    layout->addWidget(down);
+    layout->addStretch(1);
+    return box;
+}
+
+TDlgOptions::PatternList* TDlgOptions::NewPatternList(const char* list, const char* edit,
+                                                      const char* buttons) {
+    auto part = std::make_unique<PatternList>();
+    part->box = new QWidget;
+    part->list = new QTreeWidget;
+    part->list->setObjectName(list);
+    part->list->setHeaderHidden(true);
+    part->list->setRootIsDecorated(false);
+    part->edit = Edit(edit);
+    const std::string prefix(buttons);
+    QPushButton* add = Button((prefix + "Add").c_str(), QStringLiteral("&Add"));
+    QPushButton* set = Button((prefix + "Set").c_str(), QStringLiteral("&Set"));
+    QPushButton* del = Button((prefix + "Delete").c_str(), QStringLiteral("&Delete"));
+    auto* layout = new QGridLayout(part->box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(part->list, 0, 0, 1, 2);
+    layout->addWidget(part->edit, 1, 0);
+    layout->addLayout(Row({add, set, del}, false), 1, 1);
+    PatternList* raw = part.get();
+    connect(add, &QPushButton::clicked, this, [this, raw] { PatternAdd(*raw, false); });
+    connect(set, &QPushButton::clicked, this, [this, raw] { PatternAdd(*raw, true); });
+    connect(del, &QPushButton::clicked, this, [this, raw] { PatternDelete(*raw); });
+    connect(part->list, &QTreeWidget::currentItemChanged, this, [raw](QTreeWidgetItem* row) {
+        if (row)
+            raw->edit->setText(row->text(0));
+    });
+    patternLists_.push_back(std::move(part));
+    return raw;
+}
+
+TDlgOptions::ServerList* TDlgOptions::NewServerList(const char* list, const char* use,
+                                                    const QString& useCaption, const char* buttons,
+                                                    const char* standard, const char* user,
+                                                    TSearchCollection& copy) {
+    auto part = std::make_unique<ServerList>();
+    part->box = new QWidget;
+    part->list = new TOrderedList;
+    part->list->setObjectName(list);
+    part->list->setHeaderLabels({QStringLiteral("Server"), QStringLiteral("Comments")});
+    part->list->header()->resizeSection(0, 240);
+    part->use = Check(use, useCaption);
+    part->copy = &copy;
+    part->standard = standard;
+    part->user = user;
+    const std::string prefix(buttons);
+    QPushButton* add = Button((prefix + "Add").c_str(), QStringLiteral("Add..."));
+    QPushButton* edit = Button((prefix + "Edit").c_str(), QStringLiteral("Edit..."));
+    QPushButton* del = Button((prefix + "Delete").c_str(), QStringLiteral("Delete..."));
+    auto* layout = new QGridLayout(part->box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(part->use, 0, 0, 1, 2);
+    layout->addWidget(part->list, 1, 0);
+    layout->addWidget(ListButtons(part->list, buttons), 1, 1);
+    layout->addLayout(Row({add, edit, del}), 2, 0, 1, 2);
+    ServerList* raw = part.get();
+    connect(add, &QPushButton::clicked, this, [this, raw] { ServerAdd(*raw); });
+    connect(edit, &QPushButton::clicked, this, [this, raw] { ServerEdit(*raw); });
+    connect(del, &QPushButton::clicked, this, [this, raw] { ServerDelete(*raw); });
+    connect(part->list, &QTreeWidget::itemChanged, this,
+            [this, raw](QTreeWidgetItem* row) { ServerRowChanged(*raw, row); });
+    connect(part->use, &QCheckBox::clicked, this,
+            [this, raw](bool checked) { UseBoxClicked(*raw, checked); });
+    part->list->installEventFilter(this);
+    serverLists_.push_back(std::move(part));
+    return raw;
+}
+
+TDlgOptions::ProxyGroup* TDlgOptions::NewProxyGroup(const char* prefix, const char* useName) {
+    auto group = std::make_unique<ProxyGroup>();
+    group->use = Check(useName, QStringLiteral("Use pro&xy server"));
+    const std::string p(prefix);
+    group->fields = {Edit(p.c_str()), PortEdit((p + "Port").c_str()), Edit((p + "User").c_str()),
+                     Edit((p + "Password").c_str())};
+    ProxyGroup* raw = group.get();
+    for (int field = 0; field < 4; ++field) {
+        connect(raw->fields[static_cast<size_t>(field)], &QLineEdit::textEdited, this,
+                [this, raw, field] { ProxyEdited(*raw, field, true); });
+        connect(raw->fields[static_cast<size_t>(field)], &QLineEdit::textChanged, this,
+                [this, raw, field] { ProxyEdited(*raw, field, false); });
+    }
+    connect(raw->fields[0], &QLineEdit::editingFinished, this, [this, raw] { ProxyExit(*raw); });
+    proxies_.push_back(std::move(group));
+    return raw;
+}
+
+namespace {
+
+QGroupBox* ProxyBox(const char* name, const QString& caption, QWidget* use,
+                    const std::array<QLineEdit*, 4>& fields) {
+    QGroupBox* group = Group(name, caption);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(use, 0, 0, 1, 4);
+    grid->addWidget(Caption(QStringLiteral("S&erver"), fields[0]), 1, 0);
+    grid->addWidget(fields[0], 1, 1);
+    grid->addWidget(Caption(QStringLiteral("P&ort"), fields[1]), 1, 2);
+    grid->addWidget(fields[1], 1, 3);
+    grid->addWidget(Caption(QStringLiteral("&User"), fields[2]), 2, 0);
+    grid->addWidget(fields[2], 2, 1);
+    grid->addWidget(Caption(QStringLiteral("Pass&word"), fields[3]), 2, 2);
+    grid->addWidget(fields[3], 2, 3);
+    return group;
+}
+
+} // namespace
+
+void TDlgOptions::BuildGeneral() {
+    QWidget* page = AddPage("TabGeneral", QStringLiteral("General"));
+    QVBoxLayout* layout = PageLayout(page, 410);
+    QLineEdit* workDir = Edit("EditWorkDir");
+    workDir->setReadOnly(true);
+    QPushButton* browse = Button("BtnWorkDir", QStringLiteral("..."));
+    connect(browse, &QPushButton::clicked, this, [this, workDir] {
+        FileDialogRequest request;
+        request.kind = FileDialogKind::Folder;
+        request.initialDir = S(workDir->text());
+        if (const auto chosen = prompter_.ChooseFile(request); chosen && !chosen->files.empty())
+            workDir->setText(Q(chosen->files.front()));
+    });
+    auto* workRow = new QWidget;
+    workRow->setObjectName("PanelWorkDir");
+    auto* workLayout = new QVBoxLayout(workRow);
+    workLayout->setContentsMargins(0, 0, 0, 0);
+    workLayout->addWidget(Caption(QStringLiteral("&Working directory"), workDir));
+    workLayout->addLayout(Row({workDir, browse}, false));
+    layout->addWidget(workRow);
+    auto* rest = new QWidget;
+    rest->setObjectName("PanelGeneralRest");
+    auto* restLayout = new QVBoxLayout(rest);
+    restLayout->setContentsMargins(0, 0, 0, 0);
+    QSpinBox* disk = Spin("SpinMinDiskSpace", 1, 100000, 10, 20);
+    restLayout->addLayout(Row({Caption(QStringLiteral("&Minimal allowed disk space"), disk), disk,
+                               new QLabel(QStringLiteral("MB"))}));
+    restLayout->addWidget(Check("ChkRecycledDel", QStringLiteral("Delete to &Recycle bin")));
+    restLayout->addWidget(Check("ChkShowAds", QStringLiteral("&Show advertisements")));
+    layout->addWidget(rest);
+    layout->addStretch(1);
+}
+
+void TDlgOptions::BuildDownloads() {
+    QWidget* page = AddPage("TabDownloads", QStringLiteral("Downloads"));
+    QVBoxLayout* layout = PageLayout(page, 430);
+    QCheckBox* rollBack =
+        Check("ChkRollBack", QStringLiteral("&When resuming broken connection roll back"));
+    QSpinBox* rollSpin = Spin("SpinRollBack", 0, 5000, 100, 200);
+    auto* rollBytes = new QLabel(QStringLiteral("by&tes"));
+    rollBytes->setObjectName("LabelRollBack");
+    rollBytes->setBuddy(rollSpin);
+    auto* rollRow = new QWidget;
+    rollRow->setObjectName("PanelRollBack");
+    rollRow->setLayout(Row({rollBack, rollSpin, rollBytes}));
+    rollRow->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(rollRow);
+    connect(rollSpin, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!loading_)
+            Chk("ChkRollBack")->setChecked(value != 0);
+    });
+
+    QGroupBox* monitoring = Group("GroupMonitoring", QStringLiteral("Monitoring"));
+    QVBoxLayout* mon = GroupLayout(monitoring);
+    QCheckBox* clipboard = Check("ChkMonitorClipboard", QStringLiteral("Monitor &clipboard"));
+    QCheckBox* clicks = Check("ChkMonitorClicks",
+                              QStringLiteral("Monitor clicks in &browser (Alt-Click to disable)"));
+    QCheckBox* msie = Check("ChkMSIE", QStringLiteral("&IE 5.01 or later"));
+    QCheckBox* referer =
+        Check("ChkUseReferer", QStringLiteral("Get HTTP Referer &URL from browser"));
+    mon->addWidget(clipboard);
+    mon->addWidget(clicks);
+    auto* browsers = new QHBoxLayout;
+    browsers->addSpacing(20);
+    browsers->addWidget(msie);
+    browsers->addWidget(referer);
+    browsers->addStretch(1);
+    mon->addLayout(browsers);
+    PatternList* monitored = NewPatternList("ListMonitor", "EditMonitor", "BtnMonitor");
+    monitored->monitored = true;
+    mon->addWidget(
+        Caption(QStringLiteral("Automatically start &downloading files:"), monitored->edit));
+    mon->addWidget(monitored->box);
+    layout->addWidget(monitoring);
+    connect(clipboard, &QCheckBox::clicked, this,
+            [this, clipboard] { MonitoringClicked(clipboard); });
+    connect(clicks, &QCheckBox::clicked, this, [this, clicks] { MonitoringClicked(clicks); });
+    connect(msie, &QCheckBox::clicked, this, [this, msie] { BrowserBoxClicked(msie); });
+
+    QGroupBox* downlSrch = Group("GroupDownlSrch", QString());
+    QVBoxLayout* ds = GroupLayout(downlSrch);
+    QCheckBox* unknown = Check(
+        "ChkSearchUnknown",
+        QStringLiteral("W&hen the starting adress doesn't exist, try to search for it and ask, "
+                       "which file to download"));
+    QCheckBox* existing = Check("ChkExisting", QStringLiteral("Check if these files &exist"));
+    QCheckBox* remove = Check("ChkRemoveNonExisting", QStringLiteral("&Remove nonexisting"));
+    ds->addWidget(unknown);
+    ds->addLayout(Row({existing, remove}));
+    layout->addWidget(downlSrch);
+    connect(unknown, &QCheckBox::clicked, this, [this](bool checked) {
+        if (checked && !loading_ && !AnySearchEngine()) {
+            Error("Please specify at least one search engine on Searching or MP3 page!",
+                  "Missing search engines");
+            Chk("ChkSearchUnknown")->setChecked(false);
+        }
+        SearchUnknownCouplings();
+    });
+    connect(existing, &QCheckBox::clicked, this, [this] { SearchUnknownCouplings(); });
+    layout->addStretch(1);
+}
+
+void TDlgOptions::BuildSearching() {
+    QWidget* page = AddPage("TabSearching", QStringLiteral("Searching"));
+    QVBoxLayout* layout = PageLayout(page, 440);
+    QSpinBox* maxHits = Spin("SEditSrchMaxHits", 1, 1000, 10, 50);
+    auto* maxHitsRow = new QWidget;
+    maxHitsRow->setObjectName("PanelSrchMaxHits");
+    maxHitsRow->setLayout(
+        Row({Caption(QStringLiteral("&Minimal number of search results"), maxHits), maxHits,
+             NewTasksMarker()}));
+    maxHitsRow->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(maxHitsRow);
+    auto* onlyNotFound = new QLabel(
+        QStringLiteral("<-\r\n   Only for searching files not found on starting location\r\n<-"));
+    onlyNotFound->setObjectName("LabelOnlyNotFound");
+    onlyNotFound->hide();
+    layout->addWidget(onlyNotFound);
+    ServerList* ftp = NewServerList("ListFTPSearchServers", "ChkFTPSearch",
+                                    QStringLiteral("Use &FTP search servers (in this order):"),
+                                    "BtnFTPSearch", "StdFtp.se", "UsrFtp.se", ftpSearchCopy_);
+    layout->addWidget(ftp->box, 1);
+    ServerList* http = NewServerList("ListHTTPSearchServers", "ChkSrchHTTP",
+                                     QStringLiteral("Search on &HTTP servers using (in order):"),
+                                     "BtnHTTPSearch", "StdHttp.se", "UsrHttp.se", httpSearchCopy_);
+    layout->addWidget(Hidden(http->box));
+
+    QGroupBox* params =
+        Group("GroupSrchParams", QStringLiteral("Parameters for Ftpsearch compatible severs"));
+    auto* grid = new QGridLayout(params);
+    QCheckBox* domain = Check("ChkSrchDomain", QStringLiteral("Search in &domain"));
+    QLineEdit* domainEdit = Edit("EditSrchDomain");
+    QCheckBox* path = Check("ChkSrchPath", QStringLiteral("Search on &path"));
+    QLineEdit* pathEdit = Edit("EditSrchPath");
+    grid->addWidget(domain, 0, 0);
+    grid->addWidget(domainEdit, 0, 1);
+    grid->addWidget(path, 1, 0);
+    grid->addWidget(pathEdit, 1, 1);
+    grid->addWidget(Check("ChkSrchExactFirst", QStringLiteral("Try &exact hits first")), 2, 0, 1,
+                    2);
+    QComboBox* sort = Combo("ComboSrchSort",
+                            {QStringLiteral("Nothing (unsorted)"), QStringLiteral("Host and path"),
+                             QStringLiteral("Date, host and path"), QStringLiteral("Size, date")});
+    grid->addWidget(Caption(QStringLiteral("&Sort results by"), sort), 3, 0);
+    grid->addWidget(sort, 3, 1);
+    QCheckBox* perMatch =
+        Check("ChkSrchMaxHitsPerMatch", QStringLiteral("Use ma&ximal hits per match"));
+    QSpinBox* perMatchSpin = Spin("SEditSrchMaxHitsPerMatch", 1, 1000, 1, 5);
+    grid->addWidget(perMatch, 4, 0);
+    grid->addWidget(perMatchSpin, 4, 1);
+    layout->addWidget(params);
+    for (auto [box, edit, lower] :
+         {std::tuple{domain, domainEdit, true}, {path, pathEdit, false}}) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [box, edit] { box->setChecked(!edit->text().isEmpty()); });
+        connect(edit, &QLineEdit::editingFinished, this, [box, edit, lower] {
+            const QString text = lower ? edit->text().trimmed().toLower() : edit->text().trimmed();
+            edit->setText(text);
+            if (text.isEmpty())
+                box->setChecked(false);
+        });
+    }
+    connect(perMatchSpin, &QSpinBox::valueChanged, this, [this] {
+        if (!loading_)
+            Chk("ChkSrchMaxHitsPerMatch")->setChecked(true);
+    });
+
+    QCheckBox* mirrors = Check("ChkUseMirrors", QStringLiteral("Use mirror list"));
+    QPushButton* editMirrors = Button("BtnEditMirrors", QStringLiteral("Edit..."));
+    layout->addLayout(Row({mirrors, editMirrors}));
+    QCheckBox* countries =
+        Check("ChkuseCountries", QStringLiteral("Get URLs only from countries:"));
+    QLineEdit* countriesEdit = Edit("EditCountries");
+    countriesEdit->setToolTip(QStringLiteral("Separate country codes with spaces"));
+    auto* countryRow = new QWidget;
+    countryRow->setObjectName("PanelCountries");
+    countryRow->setLayout(Row({countries, countriesEdit}, false));
+    countryRow->layout()->setContentsMargins(20, 0, 0, 0);
+    layout->addWidget(countryRow);
+    connect(editMirrors, &QPushButton::clicked, this, &TDlgOptions::MirrorsEdit);
+    connect(mirrors, &QCheckBox::toggled, this, &TDlgOptions::MirrorCouplings);
+    connect(countriesEdit, &QLineEdit::textEdited, this, [countries, countriesEdit] {
+        if (!countriesEdit->text().isEmpty())
+            countries->setChecked(true);
+    });
+    connect(countriesEdit, &QLineEdit::editingFinished, this, [countries, countriesEdit] {
+        countriesEdit->setText(countriesEdit->text().trimmed());
+        countries->setChecked(!countriesEdit->text().isEmpty());
+    });
+}
+
+void TDlgOptions::BuildMp3() {
+    QWidget* page = AddPage("TabMP3", QStringLiteral("MP3"));
+    QVBoxLayout* layout = PageLayout(page, 445);
+    ServerList* mp3 = NewServerList("ListMp3SearchServers", "ChkSrchMp3",
+                                    QStringLiteral("Use &MP3 search servers (in this order):"),
+                                    "BtnMp3Search", "StdMp3.se", "UsrMp3.se", mp3SearchCopy_);
+    layout->addWidget(mp3->box, 1);
+    PatternList* files = NewPatternList("ListMp3Files", "EditMp3Files", "BtnMp3Files");
+    auto* box = new QWidget;
+    box->setObjectName("PanelMp3Files");
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel* caption = Caption(QStringLiteral("Treat as a&udio files in searches:"), files->edit);
+    caption->setObjectName("LabelMp3Files");
+    boxLayout->addWidget(caption);
+    boxLayout->addWidget(files->box);
+    layout->addWidget(box, 1);
+}
+
+void TDlgOptions::BuildSchedule() {
+    QWidget* page = AddPage("TabSchedule", QStringLiteral("Schedule"));
+    QVBoxLayout* layout = PageLayout(page, 420);
+    QCheckBox* maxWork =
+        Check("ChkSchUseMaxWorkTime", QStringLiteral("&WHOLE work no longer than"));
+    QTimeEdit* maxTime = NewTimePicker("TimeSchMaxTime");
+    maxTime->setTime(QTime(2, 0));
+    layout->addLayout(Row({maxWork, maxTime}));
+    QCheckBox* notBetween =
+        Check("ChkSchUseNotBetween", QStringLiteral("Don't &try ANY task between"));
+    QTimeEdit* t1 = NewTimePicker("TimeNotBetween1");
+    QTimeEdit* t2 = NewTimePicker("TimeNotBetween2");
+    layout->addLayout(Row({notBetween, t1, new QLabel(QStringLiteral("and")), t2}));
+
+    QGroupBox* finish = Group("GroupOnFinish", QStringLiteral("On finish"));
+    QVBoxLayout* fin = GroupLayout(finish);
+    QCheckBox* close =
+        Check("ChkSchCloseConnection", QStringLiteral("&close internet connection (modem only)"));
+    QCheckBox* ask = Check("ChkSchAskClosing", QStringLiteral("ask &before closing connecion"));
+    QCheckBox* exitProgram = Check("ChkSchExit", QStringLiteral("e&xit program"));
+    QCheckBox* turnOff =
+        Check("ChkSchTurnOffPC",
+              QStringLiteral("turn &off computer (warning will be shown one minute before)"));
+    fin->addWidget(close);
+    auto* askRow = Row({ask});
+    askRow->insertSpacing(0, 20);
+    fin->addLayout(askRow);
+    fin->addWidget(exitProgram);
+    fin->addWidget(turnOff);
+    layout->addWidget(finish);
+
+    QGroupBox* start = Group("GroupStartTasks", QStringLiteral("Start tasks"));
+    auto* grid = new QGridLayout(start);
+    grid->addWidget(Check("ChkSchStartNowNew", QStringLiteral("immediately &new tasks")), 0, 0, 1,
+                    2);
+    grid->addWidget(new QLabel(QStringLiteral("At program startup:")), 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("start automatic tasks:")), 2, 0);
+    auto* startGroup = new QButtonGroup(start);
+    QRadioButton* nowAll = Radio("RadioSchStartNowAll", QStringLiteral("&immediately"));
+    QRadioButton* play =
+        Radio("RadioSchStartPlay", QStringLiteral("later - when &Run buton is pushed"));
+    startGroup->addButton(nowAll);
+    startGroup->addButton(play);
+    nowAll->setChecked(true);
+    grid->addWidget(nowAll, 2, 1);
+    grid->addWidget(play, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("tasks scheduled but not run or not finished:")), 4,
+                    0, 1, 2);
+    auto* prevGroup = new QButtonGroup(start);
+    int row = 5;
+    for (auto [name, caption] : {std::pair{"ChkAutoPrevious", "run them &automatically"},
+                                 {"ChkAskPrevious", "as&k if to run them"},
+                                 {"ChkDontRunPrevious", "&later - when Run buton is pushed"}}) {
+        QRadioButton* radio = Radio(name, QString::fromLatin1(caption));
+        prevGroup->addButton(radio);
+        grid->addWidget(radio, row++, 1);
+    }
+    layout->addWidget(start);
+    layout->addWidget(Check("ChkAutostart", QStringLiteral("Start Karvelo when system &starts")));
+    QCheckBox* delay =
+        Check("ChkAutostartDelay",
+              QStringLiteral("At program startup &delay start of automatic downloads"));
+    QTimeEdit* delayTime = NewTimePicker("TimeSchAutostartDelay");
+    delayTime->setTime(QTime(0, 1));
+    layout->addLayout(Row({delay, delayTime}));
+    layout->addStretch(1);
+
+    connect(maxTime, &QTimeEdit::timeChanged, this, [this](const QTime& time) {
+        if (!loading_ && time != QTime(0, 0))
+            Chk("ChkSchUseMaxWorkTime")->setChecked(true);
+    });
+    connect(maxTime, &QTimeEdit::editingFinished, this,
+            [this, maxTime] { LeaveTimeField(maxTime); });
+    for (QTimeEdit* t : {t1, t2}) {
+        connect(t, &QTimeEdit::timeChanged, this, [this] {
+            if (!loading_)
+                Chk("ChkSchUseNotBetween")->setChecked(true);
+        });
+        connect(t, &QTimeEdit::editingFinished, this, [this, t] { LeaveTimeField(t); });
+    }
+    connect(delayTime, &QTimeEdit::timeChanged, this, [this](const QTime& time) {
+        if (!loading_ && time != QTime(0, 0))
+            Chk("ChkAutostartDelay")->setChecked(true);
+    });
+    connect(delayTime, &QTimeEdit::editingFinished, this,
+            [this, delayTime] { LeaveTimeField(delayTime); });
+    connect(turnOff, &QCheckBox::clicked, this, [ask, close](bool checked) {
+        ask->setEnabled(!checked);
+        if (checked)
+            close->setChecked(true);
+    });
+    // "ask before closing" stays disabled while the computer is turned off.
+    connect(close, &QCheckBox::toggled, this,
+            [ask, turnOff](bool checked) { ask->setEnabled(checked && !turnOff->isChecked()); });
+    connect(close, &QCheckBox::clicked, this, [turnOff](bool checked) {
+        if (!checked)
+            turnOff->setChecked(false);
+    });
+    connect(ask, &QCheckBox::clicked, this, [turnOff](bool checked) {
+        if (checked)
+            turnOff->setChecked(false);
+    });
+}
+
+void TDlgOptions::BuildInternet() {
+    QWidget* page = AddPage("TabInternet", QStringLiteral("Internet"));
+    QVBoxLayout* layout = PageLayout(page, 460);
+    QComboBox* speed =
+        Combo("ComboSpeed", {QStringLiteral("Small - old modems (14.4 kbps)"),
+                             QStringLiteral("Medium - most new modems (56 kbps)"),
+                             QStringLiteral("Fast - ISDN, T1 etc. (128 and more kbps)")});
+    layout->addLayout(
+        Row({Caption(QStringLiteral("Sp&eed of internet connection"), speed), speed}));
+
+    QGroupBox* dial = Group("GroupDialUp", QStringLiteral("Dial-Up Networking"));
+    auto* grid = new QGridLayout(dial);
+    QCheckBox* use =
+        Check("ChkUseConnection", QStringLiteral("Dial with &modem to (in this order):"));
+    auto* list = new TOrderedList;
+    list->setObjectName("ListConnections");
+    list->setHeaderHidden(true);
+    QComboBox* entries = Combo("ComboConnection", {});
+    for (const std::string& entry : dialUpEntries_)
+        entries->addItem(Q(entry));
+    entries->setCurrentIndex(-1);
+    entries->setMinimumWidth(220);
+    QPushButton* edit = Button("BtnEditConnection", QStringLiteral("&Edit..."));
+    QPushButton* add = Button("BtnConnectionAdd", QStringLiteral("Add"));
+    QPushButton* set = Button("BtnConnectionSet", QStringLiteral("Set"));
+    QPushButton* del = Button("BtnConnectionDelete", QStringLiteral("Delete"));
+    grid->addWidget(use, 0, 0, 1, 2);
+    grid->addWidget(list, 1, 0);
+    grid->addWidget(ListButtons(list, "BtnConnection"), 1, 1);
+    grid->addLayout(Row({entries, edit}), 2, 0, 1, 2);
+    grid->addLayout(Row({add, set, del}), 3, 0, 1, 2);
+    QSpinBox* repeat = Spin("SEditRepeatDialing", 1, 100, 1, 1);
+    grid->addLayout(Row({Caption(QStringLiteral("&Repeat this list up to"), repeat), repeat,
+                         new QLabel(QStringLiteral("times"))}),
+                    4, 0, 1, 2);
+    grid->addWidget(Check("ChkPulse", QStringLiteral("&Pulse dialing")), 5, 0, 1, 2);
+    layout->addWidget(dial);
+    auto* hint =
+        new QLabel(QStringLiteral("Hint: to enable automatic dialing you should set some "
+                                  "\r\nDial-Up Networking properties. Press Help for details."));
+    hint->setObjectName("LabelDialHint");
+    layout->addWidget(hint);
+
+    auto* users = new TOrderedList;
+    users->setObjectName("ListUserPass");
+    users->setHeaderLabels({QStringLiteral("User"), QStringLiteral("Password"), QString()});
+    users->setColumnHidden(2, true);
+    QWidget* identification = new QWidget;
+    identification->setObjectName("PanelUserPass");
+    auto* idLayout = new QVBoxLayout(identification);
+    idLayout->addWidget(users);
+    idLayout->addLayout(
+        Row({Edit("EditUser"), Edit("EditPassword"), ListButtons(users, "BtnUserPass")}));
+    layout->addWidget(Hidden(identification));
+    layout->addStretch(1);
+
+    connect(add, &QPushButton::clicked, this, [this] { ConnectionAdd(false); });
+    connect(set, &QPushButton::clicked, this, [this] { ConnectionAdd(true); });
+    connect(del, &QPushButton::clicked, this, &TDlgOptions::ConnectionDelete);
+    connect(edit, &QPushButton::clicked, this, [this, entries] {
+        if (entries->currentIndex() < 0) {
+            Error("Please select a connection!", "Error");
+            return;
+        }
+        if (services_.editDialUpEntry)
+            services_.editDialUpEntry(S(entries->currentText()));
+    });
+    connect(list, &QTreeWidget::itemChanged, this, &TDlgOptions::ConnectionRowChanged);
+    connect(list, &QTreeWidget::currentItemChanged, this, [this, entries](QTreeWidgetItem* row) {
+        if (!row || loading_)
+            return;
+        const int index = entries->findText(row->text(0));
+        if (index >= 0)
+            entries->setCurrentIndex(index);
+        else
+            row->setCheckState(0, Qt::Unchecked);
+    });
+    connect(use, &QCheckBox::toggled, repeat, &QWidget::setEnabled);
+    list->installEventFilter(this);
+    use->installEventFilter(this);
+}
+
+void TDlgOptions::BuildConnections() {
+    QWidget* page = AddPage("TabConnections", QStringLiteral("Connections"));
+    QVBoxLayout* layout = PageLayout(page, 470);
+    QSpinBox* maxConn = Spin("SpinConnMaxConn", 1, 200, 5, 10);
+    auto* maxRow = new QWidget;
+    maxRow->setObjectName("PanelConnMaxConn");
+    maxRow->setLayout(
+        Row({Caption(QStringLiteral("&Maximal number of simultaneous connections"), maxConn),
+             maxConn}));
+    maxRow->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(maxRow);
+    layout->addLayout(Row({Check("ChkConnPing", QStringLiteral("&Ping connections when necessary")),
+                           NewTasksMarker()}));
+    QGroupBox* connecting = Group("GroupConnecting", QStringLiteral("Connecting to a server"));
+    auto* c = new QGridLayout(connecting);
+    QSpinBox* timeoutConn = Spin("SpinConnTimeoutConn", 10, 600, 10, 60);
+    QSpinBox* retryConn = Spin("SpinConnRetryConn", 1, 100000, 1, 10);
+    QSpinBox* delayConn = Spin("SpinConnDelayConn", 1, 3600, 10, 10);
+    c->addWidget(Caption(QStringLiteral("Timeout - &connecting to a server"), timeoutConn), 0, 0);
+    c->addLayout(Row({timeoutConn, new QLabel(QStringLiteral("seconds"))}), 0, 1);
+    c->addWidget(Caption(QStringLiteral("R&etry to connect up to"), retryConn), 1, 0);
+    c->addLayout(Row({retryConn, Caption(QStringLiteral("times, after &delaying"), delayConn),
+                      delayConn, new QLabel(QStringLiteral("seconds"))}),
+                 1, 1);
+    layout->addWidget(connecting);
+    QGroupBox* errors = Group("GroupTransferErrors", QStringLiteral("Transfer errors"));
+    auto* e = new QGridLayout(errors);
+    QSpinBox* timeoutResume = Spin("SpinConnTimeoutResume", 10, 1200, 10, 120);
+    QSpinBox* timeoutNoResume = Spin("SpinConnTimeoutNoResume", 10, 3600, 10, 300);
+    QSpinBox* retryDownl = Spin("SpinConnRetryDownl", 1, 100000, 1, 10);
+    QSpinBox* delayDownl = Spin("SpinConnDelayDownl", 1, 3600, 10, 10);
+    e->addWidget(Caption(QStringLiteral("Timeout - no data transmitted on &resuming servers"),
+                         timeoutResume),
+                 0, 0);
+    e->addLayout(Row({timeoutResume, new QLabel(QStringLiteral("seconds"))}), 0, 1);
+    e->addWidget(
+        Caption(QStringLiteral("on servers without resuming &broken connections"), timeoutNoResume),
+        1, 0);
+    e->addLayout(Row({timeoutNoResume, new QLabel(QStringLiteral("seconds"))}), 1, 1);
+    e->addWidget(Caption(QStringLiteral("Re&try up to"), retryDownl), 2, 0);
+    e->addLayout(Row({retryDownl, Caption(QStringLiteral("times, after de&laying"), delayDownl),
+                      delayDownl, new QLabel(QStringLiteral("seconds"))}),
+                 2, 1);
+    layout->addWidget(errors);
+    layout->addStretch(1);
+}
+
+void TDlgOptions::BuildHttp() {
+    QWidget* page = AddPage("TabHTTP", QStringLiteral("HTTP"));
+    QVBoxLayout* layout = PageLayout(page, 480);
+    QSpinBox* maxConn = Spin("SpinHTTPMaxConnections", 1, 50, 1, 2);
+    layout->addLayout(
+        Row({Caption(QStringLiteral("&Maximal number of simultaneous connection with a server"),
+                     maxConn),
+             maxConn}));
+    QComboBox* identify = Combo("ComboHttpIdentify", {});
+    identify->setEditable(true);
+    identify->setInsertPolicy(QComboBox::InsertAlphabetically);
+    identify->setMinimumWidth(260);
+    QPushButton* del = Button("BtnIdentifyDelete", QStringLiteral("&Delete"));
+    layout->addLayout(Row({Caption(QStringLiteral("&Identify as"), identify), identify, del}));
+    identify->installEventFilter(this);
+    connect(del, &QPushButton::clicked, this, &TDlgOptions::IdentifyDelete);
+    connect(identify->lineEdit(), &QLineEdit::editingFinished, this, &TDlgOptions::IdentifyExit);
+    ProxyGroup* proxy = NewProxyGroup("EditHttpProxy", "CheckUseHttpProxy");
+    layout->addWidget(
+        ProxyBox("GroupHttpProxy", QStringLiteral("Proxy server"), proxy->use, proxy->fields));
+    layout->addWidget(Hidden(PortEdit("EditHttpPort")));
+    layout->addStretch(1);
+}
+
+void TDlgOptions::BuildFtp() {
+    QWidget* page = AddPage("TabFTP", QStringLiteral("FTP"));
+    QVBoxLayout* layout = PageLayout(page, 490);
+    QSpinBox* maxConn = Spin("SpinFTPMaxConnections", 1, 50, 1, 1);
+    layout->addLayout(
+        Row({Caption(QStringLiteral("&Maximal number of simultaneous connection with a server"),
+                     maxConn),
+             maxConn}));
+    layout->addWidget(Check("ChkFTPPassive", QStringLiteral("Passi&ve mode")));
+    ProxyGroup* proxy = NewProxyGroup("EditFTPProxy", "CheckUseFtpProxy");
+    QGroupBox* group = ProxyBox("GroupFtpProxy", QStringLiteral("Firewall / proxy server"),
+                                proxy->use, proxy->fields);
+    auto* grid = static_cast<QGridLayout*>(group->layout());
+    QCheckBox* httpProxies = Check("ChkFTPHTTPProxies", QStringLiteral("Use &HTTP proxy"));
+    grid->addWidget(httpProxies, 3, 0, 1, 4);
+    auto* types = new QButtonGroup(group);
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(new QLabel(QStringLiteral("Type")));
+    for (auto [name, caption] : {std::pair{"RadioProxy", "proxy"},
+                                 {"RadioSocks4", "socks 4"},
+                                 {"RadioSocks4A", "socks 4A"},
+                                 {"RadioSocks5", "socks 5"}}) {
+        QRadioButton* radio = Radio(name, QString::fromLatin1(caption));
+        types->addButton(radio);
+        typeRow->addWidget(radio);
+    }
+    typeRow->addStretch(1);
+    grid->addLayout(typeRow, 4, 0, 1, 4);
+    layout->addWidget(group);
+    connect(httpProxies, &QCheckBox::clicked, this, [this](bool checked) {
+        if (checked)
+            for (int field = 0; field < 4; ++field)
+                CopyHttpProxyToFtp(field);
+    });
+    PatternList* text = NewPatternList("ListFTPTextFiles", "EditFTPTextFiles", "BtnFTPTextFiles");
+    auto* box = new QWidget;
+    box->setObjectName("PanelFTPTextFiles");
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(
+        Caption(QStringLiteral("Treat as &text files during transfer:"), text->edit));
+    boxLayout->addWidget(text->box);
+    layout->addWidget(box, 1);
+    layout->addWidget(Hidden(PortEdit("EditFtpPort")));
+}
+
+void TDlgOptions::BuildInterface() {
+    QWidget* page = AddPage("TabInterface", QStringLiteral("Interface"));
+    QVBoxLayout* layout = PageLayout(page, 450);
+    QCheckBox* showPasswords = Check("ChkShowPasswords", QStringLiteral("Show pass&words"));
+    layout->addWidget(showPasswords);
+    connect(showPasswords, &QCheckBox::clicked, this, &TDlgOptions::ShowPasswordsClicked);
+    layout->addWidget(
+        Check("ChkWarnRegEx",
+              QStringLiteral("Show wa&rnings when a file pattern contains a special characters")));
+    auto* font = new QFontComboBox;
+    font->setObjectName("FontComboBox1");
+    font->setFontFilters(QFontComboBox::ScalableFonts | QFontComboBox::NonScalableFonts);
+    QSpinBox* size = Spin("SEditFontSize", 5, 50, 1, 8);
+    auto* preview = new QPlainTextEdit(QStringLiteral("A a B b C c"));
+    preview->setObjectName("MemoPreview");
+    preview->setReadOnly(true);
+    preview->setMaximumHeight(48);
+    layout->addLayout(Row({Caption(QStringLiteral("Fo&nt"), font), font,
+                           Caption(QStringLiteral("&size"), size), size}));
+    layout->addLayout(Row({new QLabel(QStringLiteral("Preview: ")), preview}, false));
+    const auto updateFont = [font, size, preview] {
+        QFont f = font->currentFont();
+        f.setPointSize(size->value());
+        preview->setFont(f);
+    };
+    connect(font, &QFontComboBox::currentFontChanged, this, updateFont);
+    connect(size, &QSpinBox::valueChanged, this, updateFont);
+    layout->addWidget(Check("ChkGrid", QStringLiteral("Show grid &lines on the lists")));
+
+    auto* bar = new QProgressBar;
+    bar->setObjectName("ProgressPreview");
+    bar->setValue(100);
+    bar->setTextVisible(true);
+    QPushButton* from = Button("ColorFrom", QString());
+    QPushButton* to = Button("ColorTo", QString());
+    const auto updateBar = [this] { RefreshColourPreview(this); };
+    for (QPushButton* button : {from, to}) {
+        auto* menu = new QMenu(button);
+        auto* grid = new QWidget;
+        auto* gridLayout = new QGridLayout(grid);
+        for (int i = 0; i < 20; ++i) {
+            auto* swatch = new QPushButton;
+            const QColor color(kPalette[i]);
+            swatch->setFixedSize(20, 20);
+            swatch->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
+            gridLayout->addWidget(swatch, i / 5, i % 5);
+            connect(swatch, &QPushButton::clicked, this, [button, menu, color, updateBar] {
+                button->setProperty("tcolor", TColorOf(color));
+                updateBar();
+                menu->close();
+            });
+        }
+        auto* other = new QPushButton(QStringLiteral("&Other"));
+        gridLayout->addWidget(other, 4, 0, 1, 5);
+        connect(other, &QPushButton::clicked, this, [this, button, menu, updateBar] {
+            menu->close();
+            const QColor chosen =
+                QColorDialog::getColor(ColourOf(button->property("tcolor").toInt()), this);
+            if (chosen.isValid()) {
+                button->setProperty("tcolor", TColorOf(chosen));
+                updateBar();
+            }
+        });
+        auto* action = new QWidgetAction(menu);
+        action->setDefaultWidget(grid);
+        menu->addAction(action);
+        button->setMenu(menu);
+        button->setProperty("tcolor", 0);
+    }
+    layout->addLayout(Row({Caption(QStringLiteral("&Progress color from"), from), from,
+                           Caption(QStringLiteral("&to"), to), to}));
+    layout->addLayout(Row({new QLabel(QStringLiteral("Preview:")), bar}, false));
+    updateBar();
+
+    QGroupBox* sounds = Group("GroupSounds", QStringLiteral("Play sounds"));
+    auto* grid = new QGridLayout(sounds);
+    const char* names[4] = {"Finish", "Error", "CloseConn", "TurnOffPC"};
+    const char* captions[4] = {"on &finish", "on &error", "before &closing modem conection",
+                               "before turning &off computer"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string n(names[i]);
+        QCheckBox* box = Check(("ChkSnd" + n).c_str(), QString::fromLatin1(captions[i]));
+        QLineEdit* file = Edit(("EditSnd" + n).c_str());
+        QPushButton* browse = Button(("BtnSnd" + n + "Browse").c_str(), QStringLiteral("..."));
+        QPushButton* clear = Button(("BtnSnd" + n + "Clear").c_str(), QStringLiteral("Clear"));
+        grid->addWidget(box, i, 0);
+        grid->addWidget(file, i, 1);
+        grid->addWidget(browse, i, 2);
+        grid->addWidget(clear, i, 3);
+        connect(browse, &QPushButton::clicked, this, [this, i] { SoundBrowse(i); });
+        connect(clear, &QPushButton::clicked, file, &QLineEdit::clear);
+        connect(box, &QCheckBox::clicked, this,
+                [this, i](bool checked) { SoundBoxClicked(i, checked); });
+    }
+    layout->addWidget(sounds);
+    layout->addStretch(1);
+}
+
+void TDlgOptions::BuildHidden() {
+    // Controls that are never shown; their values are loaded and stored so
+    // that the record keeps them.
+    QWidget* page = AddPage("TabHidden", QStringLiteral("Other"));
+    tabShown_.back() = false;
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    QVBoxLayout* layout = PageLayout(page, 400);
+    layout->addWidget(Combo("ComboCountry", {}));
+    layout->addWidget(Edit("EditDomain"));
+    layout->addWidget(
+        Check("ChkNewVersion", QStringLiteral("Inform about &new versions of Karvelo")));
+    layout->addWidget(Check("ChkSetDate", QStringLiteral("Set original file &date and time")));
+    layout->addWidget(Check("ChkSaveLog", QStringLiteral("Save &logs on disk")));
+    layout->addWidget(
+        Check("ChkSplit", QStringLiteral("&Split bigger files on parts during download "
+                                         "(requires searching or alternate URLs)")));
+    layout->addWidget(Check("ChkShowTips", QStringLiteral("Show &tips at startup")));
+    layout->addWidget(Check("ChkNetscape", QStringLiteral("&Netscape 4.xx")));
+    layout->addWidget(Edit("EditIdentifyVer"));
+    layout->addWidget(Check("ChkUseEMail", QStringLiteral("FTP Mail")));
+    auto* emails = new QTreeWidget;
+    emails->setObjectName("ListEMails");
+    emails->setColumnCount(2);
+    layout->addWidget(emails);
+    auto* mail = new TOrderedList;
+    mail->setObjectName("ListFTPMailServers");
+    layout->addLayout(Row({mail, ListButtons(mail, "BtnFTPMail")}));
+    layout->addWidget(Check("ChkRenameExtensions", QStringLiteral("Rename files' extensions:")));
+    auto* extensions = new QTreeWidget;
+    extensions->setObjectName("ListExtensions");
+    extensions->setColumnCount(2);
+    layout->addWidget(extensions);
+    layout->addWidget(Check("ChkSnglFindNonExisting",
+                            QStringLiteral("find on server closest directory/web page or newer "
+                                           "version of file")));
+    const QStringList onFail = {QStringLiteral("stop and resume"), QStringLiteral("reconnect")};
+    layout->addLayout(
+        Row({Check("ChkUseOnFail1", QStringLiteral("On transfer failure first try to")),
+             Combo("ComboOnFail1", onFail)}));
+    layout->addLayout(
+        Row({Check("ChkUseOnFail2", QStringLiteral("second")), Combo("ComboOnFail2", onFail)}));
+    layout->addWidget(Check("ChkNoRobots", QStringLiteral("Robot exclusion")));
+    layout->addWidget(
+        Check("ChkFtpAIProxy", QStringLiteral("Don't use proxies, when they slow download")));
+    layout->addWidget(Check("ChkHttpAIProxy",
+                            QStringLiteral("Don't use proxies, when they slow down connection")));
+    layout->addLayout(
+        Row({Check("ChkGlobalRetry", QStringLiteral("When it all fails, retry every")),
+             Spin("SpinGlobalRetryDelay", 1, 400, 1, 1),
+             Combo("ComboGlobalRetryUnit",
+                   {QStringLiteral("minute"), QStringLiteral("hour"), QStringLiteral("day"),
+                    QStringLiteral("week"), QStringLiteral("month")})}));
+    QComboBox* repeatUnit =
+        Combo("ComboRepeatEveryUnit",
+              {QStringLiteral("hour"), QStringLiteral("day"), QStringLiteral("week")});
+    QTimeEdit* repeatAt = NewTimePicker("TimeRepeatEveryAt");
+    layout->addLayout(
+        Row({Check("ChkRetryNotFoundSearch", QStringLiteral("when not found, try to find each")),
+             Spin("SpinRepeatEvery", 1, 300, 1, 1), repeatUnit, repeatAt}));
+    connect(repeatUnit, &QComboBox::currentIndexChanged, repeatAt,
+            [repeatAt](int index) { repeatAt->setEnabled(index != 0); });
+}
+
+} // namespace karvelo
