@@ -19,6 +19,8 @@ packages=(
   openssl ca-certificates
   # the zones of the daylight-saving tests
   tzdata
+  scdoc lintian desktop-file-utils appstream # the Debian package: manual pages and checks
+  xdotool xclip # the desktop tests: keys, clicks and the clipboard on Xvfb
 )
 
 missing=()

@@ -25,6 +25,14 @@ bool IsTaskFile(const std::string& name) {
 LaunchParameters ParseLaunchParameters(const std::vector<std::string>& parameters) {
     LaunchParameters result;
     for (const std::string& parameter : parameters) {
+        if (parameter == "--version") {
+            result.showVersion = true;
+            continue;
+        }
+        if (parameter == "--help" || parameter == "-h") {
+            result.showHelp = true;
+            continue;
+        }
         const std::string bare =
             WithoutLeading(WithoutLeading(WithoutLeading(parameter, '/'), '-'), '\\');
         // An absolute path begins with "/": it is tried as given first.

@@ -15,12 +15,20 @@ constexpr const char* kUsage =
     "Salvages the sound members of the damaged ZIP archive DAMAGED into REPAIRED\n"
     "(default: \"NAME REPAIRED.ext\" beside it) and logs each member found in a\n"
     "text file beside REPAIRED.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
     "Exit status: 0 when the repair ran, 1 when it could not, 2 on bad usage.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace karvelo;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "karvelo-zipfix (Karvelo) " KARVELO_VERSION "\n";
+        return 0;
+    }
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::cout << kUsage;
         return 0;

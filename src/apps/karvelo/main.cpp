@@ -1,14 +1,47 @@
+#include "core/LaunchParameters.h"
 #include "dialogs/WidgetPrompter.h"
+#include "mainwindow/ProgramVersion.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "platform/ProgramFolder.h"
 #include "platform/desktop/SingleInstance.h"
 
 #include <QApplication>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: karvelo [-a] [TASKFILE.kvt]\n"
+    "The download manager Karvelo: HTTP, HTTPS and FTP downloads with resume,\n"
+    "FTP uploads, mirrors and scheduling.\n"
+    "\n"
+    "  -a            start in the notification area instead of showing the window\n"
+    "  TASKFILE.kvt  import the tasks of this task file\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "\n"
+    "A second start brings the running Karvelo forward.\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the application starts, so that they need no display.
+    const karvelo::LaunchParameters launch =
+        karvelo::ParseLaunchParameters(std::vector<std::string>(argv + 1, argv + argc));
+    if (launch.showVersion || launch.showHelp) {
+        if (launch.showVersion)
+            std::cout << "karvelo " << karvelo::kProgramVersionText << '\n';
+        else
+            std::cout << kUsage;
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karvelo"));
+    QApplication::setApplicationVersion(QString::fromLatin1(karvelo::kProgramVersionText));
+    // Ties the windows to the menu entry (its icon and name on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.karvelo.Karvelo"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // A window sent to the tray is hidden, not closed: the program goes on.
     QApplication::setQuitOnLastWindowClosed(false);
