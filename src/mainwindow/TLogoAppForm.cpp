@@ -2,6 +2,8 @@
 
 #include "dialogs/DlgDeleteTask.h"
 #include "dialogs/DlgResumeDelete.h"
+#include "dialogs/DlgRunProperties.h"
+#include "dialogs/DlgScheduleAll.h"
 #include "engine/RemoveFile.h"
 #include "engine/SearchFileName.h"
 #include "icons/IconSet.h"
@@ -122,6 +124,8 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     BuildPages();
     BuildActions();
     BuildToolbars();
+    BuildTaskFileCommands();
+    BuildFavouriteCommands();
     BuildStatusIcons();
     BuildTray();
     BuildTimers();
@@ -129,6 +133,8 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     // The delete question is made once; its check boxes keep their state.
     deleteDialog_ = new TDlgDeleteTask(this);
     runDeleteDialog_ = [](TDlgDeleteTask& dialog) { return dialog.exec() == QDialog::Accepted; };
+    runTaskDialog_ = [](TDlgRunProperties& dialog) { return dialog.exec() == QDialog::Accepted; };
+    runScheduleDialog_ = [](TDlgScheduleAll& dialog) { return dialog.exec() == QDialog::Accepted; };
     askExistingFile_ = ExistingFileDialog(this);
     runDialog_ = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     SetFacilities({std::make_unique<NmcliDialUp>(), std::make_unique<SystemPowerOff>(),
@@ -139,6 +145,7 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     timerThreads_->setInterval(kDispatchInterval);
     connect(timerThreads_, &QTimer::timeout, this, &TLogoAppForm::ChkThreadsExecute);
     FormCreate(parameters);
+    FillFavouriteGroups();
     EnableCommands();
     timerThreads_->start();
     ipWatch_->start();
@@ -164,7 +171,7 @@ void TLogoAppForm::BuildPages() {
     pageControl_->setObjectName("PageControl");
     pageControl_->addTab(Page("TabRunning", splitRunning_), tr("Running"));
     pageControl_->addTab(Page("TabFinished", splitFinished_), tr("Finished"));
-    pageControl_->addTab(Page("TabFavourites", nullptr), tr("Favorites"));
+    pageControl_->addTab(Page("TabFavourites", BuildFavouritesPage()), tr("Favorites"));
     pageControl_->addTab(Page("TabLocal", nullptr), tr("Local"));
     setCentralWidget(pageControl_);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TLogoAppForm::PageChanged);
@@ -221,6 +228,10 @@ void TLogoAppForm::BuildActions() {
         return a;
     };
     QMenu* file = addMenu("MenuFile", tr("&File"));
+    generalNew_ =
+        action(file, "GeneralNew", tr("&New..."), "new", &TLogoAppForm::GeneralNewExecute);
+    generalNew_->setShortcut(QKeySequence::New);
+    file->addSeparator();
     QAction* hide = file->addAction(tr("Send to &Tray"));
     hide->setObjectName("FileHideApp");
     hide->setStatusTip(tr("Hides window and shows tray icon ONLY when nothing is running"));
@@ -236,11 +247,24 @@ void TLogoAppForm::BuildActions() {
         action(edit, "GeneralDelete", tr("&Delete"), "delete", &TLogoAppForm::GeneralDeleteExecute);
     moveToRun_ = action(edit, "GeneralMoveToRun", tr("Add to &Running"), "add-to-running",
                         &TLogoAppForm::GeneralMoveToRunExecute);
-    for (TaskListView* list : {listRunning_, listFinished_}) {
-        auto* key = new QShortcut(QKeySequence(Qt::Key_Delete), list);
+    editProperties_ = action(edit, "EditProperties", tr("&Properties..."), "properties",
+                             &TLogoAppForm::EditPropertiesExecute);
+    editProperties_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    // Keys of the task lists: Delete deletes, Enter (and a double click)
+    // opens the task's properties; Ctrl+V in Running pastes a link into a
+    // new download.
+    const auto listKey = [this](QWidget* list, QKeySequence keys, void (TLogoAppForm::*handler)()) {
+        auto* key = new QShortcut(keys, list);
         key->setContext(Qt::WidgetShortcut);
-        connect(key, &QShortcut::activated, this, &TLogoAppForm::GeneralDeleteExecute);
+        connect(key, &QShortcut::activated, this, handler);
+    };
+    for (TaskListView* list : {listRunning_, listFinished_}) {
+        listKey(list, QKeySequence(Qt::Key_Delete), &TLogoAppForm::GeneralDeleteExecute);
+        listKey(list, QKeySequence(Qt::Key_Return), &TLogoAppForm::EditPropertiesExecute);
+        listKey(list, QKeySequence(Qt::Key_Enter), &TLogoAppForm::EditPropertiesExecute);
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { EditPropertiesExecute(); });
     }
+    listKey(listRunning_, QKeySequence::Paste, &TLogoAppForm::GeneralNewExecute);
 
     QMenu* view = addMenu("MenuView", tr("&View"));
     viewInfo_ = view->addAction(icons::Named("info"), tr("Inf&o"));
@@ -257,11 +281,16 @@ void TLogoAppForm::BuildActions() {
         action(download, "DownlPause", tr("&Stop"), "stop", &TLogoAppForm::DownlPauseExecute);
     downlDisable_ = action(download, "DownlDisable", tr("Disa&ble/Enable"), "disable",
                            &TLogoAppForm::DownlDisableExecute);
+    downlSchedule_ = action(download, "DownlSchedule", tr("Sc&hedule..."), "schedule",
+                            &TLogoAppForm::DownlScheduleExecute);
 
     QMenu* options = addMenu("MenuOptions", tr("&Options"));
     monitorClipboard_ = action(options, "Monitorclipboard1", tr("Monitor &Clipboard"), "copy",
                                &TLogoAppForm::Monitorclipboard1Click);
     monitorClipboard_->setCheckable(true);
+    monitorBrowser_ = action(options, "Monitorbrowser1", tr("Monitor &Browser"), "view",
+                             &TLogoAppForm::Monitorbrowser1Click);
+    monitorBrowser_->setCheckable(true);
     autoRun_ = action(options, "AutomaticDownloading1", tr("&Automatically Run Tasks"), "auto-run",
                       &TLogoAppForm::AutomaticDownloading1Click);
     autoRun_->setCheckable(true);
@@ -279,6 +308,9 @@ void TLogoAppForm::BuildActions() {
     QAction* repair = tools->addAction(icons::Named("repair-zip"), tr("&Repair ZIP..."));
     repair->setObjectName("ToolsRepairZip");
     connect(repair, &QAction::triggered, this, [this] { RepairZipCommand(prompter_, this); });
+    tools->addSeparator();
+    action(tools, "ToolsOptions", tr("&Options..."), "properties",
+           &TLogoAppForm::ToolsOptionsExecute);
 }
 
 // Each page has its own toolbar, shown while the page is.
@@ -308,10 +340,12 @@ void TLogoAppForm::BuildToolbars() {
         }
         return bar;
     };
-    tbarRunning_ = toolbar("TBarRunning", {downlPlay_, downlPause_, downlDisable_, nullptr,
-                                           generalDelete_, editCopy_, nullptr, runBtnInfo_});
-    tbarFinished_ = toolbar("TBarFinished", {moveToRun_, generalDelete_, editCopy_, nullptr,
-                                             finSort_, nullptr, finishedBtnInfo_});
+    tbarRunning_ = toolbar("TBarRunning", {generalNew_, nullptr, downlPlay_, downlPause_,
+                                           downlDisable_, downlSchedule_, nullptr, generalDelete_,
+                                           editProperties_, editCopy_, nullptr, runBtnInfo_});
+    tbarFinished_ =
+        toolbar("TBarFinished", {generalNew_, nullptr, moveToRun_, generalDelete_, editProperties_,
+                                 editCopy_, nullptr, finSort_, nullptr, finishedBtnInfo_});
     tbarFinished_->hide();
 }
 
@@ -373,6 +407,7 @@ void TLogoAppForm::PageChanged(int page) {
     tbarFinished_->setVisible(page == 1);
     viewInfo_->setEnabled(page <= 1);
     viewInfo_->setChecked(InfoShown(page));
+    TabFavouritesEnter(page == 2);
     if (TaskListView* list = CurrentList()) {
         if (list->SelectedRows().empty() && list->RowCount() > 0)
             list->SelectRow(0);
@@ -395,15 +430,19 @@ void TLogoAppForm::EnableCommands() {
     const auto rows = list ? list->SelectedRows() : std::vector<int>{};
     const TOptions* task = rows.empty() ? nullptr : list->TaskAt(rows.front());
     const bool running = task && list == listRunning_;
-    for (QAction* a : {downlPlay_, downlPause_, downlDisable_})
+    for (QAction* a : {downlPlay_, downlPause_, downlDisable_, downlSchedule_})
         a->setEnabled(running);
+    generalNew_->setEnabled(pageControl_->currentIndex() <= 2); // Running, Finished, Favourites
     generalDelete_->setEnabled(task != nullptr);
+    editProperties_->setEnabled(rows.size() == 1);
     moveToRun_->setEnabled(task && list == listFinished_);
     finSort_->setEnabled(list == listFinished_ && list->RowCount() > 0);
     const bool transfer = task && (task->TaskType() == TTaskType::tskDownload ||
                                    task->TaskType() == TTaskType::tskUpload);
     editCopy_->setEnabled(transfer);
     statusText_->setText(transfer ? QString::fromStdString(task->WebAddress()) : QString());
+    if (pageControl_->currentIndex() == 2)
+        EnableFavouriteCommands();
 }
 
 void TLogoAppForm::ShowAtStart() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BrowserCheck.h"
 #include "core/DialCycle.h"
 #include "core/DispatchView.h"
 #include "core/FinishSequence.h"
@@ -22,6 +23,7 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QTreeWidget;
 class QLabel;
 class QSplitter;
 class QSystemTrayIcon;
@@ -31,6 +33,8 @@ class QToolBar;
 
 namespace karvelo {
 
+struct OptionsServices;
+class FavouriteListView;
 class DialUp;
 class PowerOff;
 class SharedBlock;
@@ -38,6 +42,8 @@ class SoundPlayer;
 class TaskInfoPanel;
 class TaskListView;
 class TDlgDeleteTask;
+class TDlgRunProperties;
+class TDlgScheduleAll;
 class TSplashForm;
 
 // The main window: owns the settings record and every task record, shows
@@ -67,8 +73,8 @@ public:
         std::unique_ptr<SoundPlayer> soundPlayer;
     };
     void SetFacilities(Facilities facilities);
-    // How the small dialogs are shown (tests answer them without a modal
-    // loop); true when accepted.
+    // How the small, import and favourites dialogs are shown (tests answer
+    // them without a modal loop); true when accepted.
     void SetDialogRunner(std::function<bool(QDialog&)> run) { runDialog_ = std::move(run); }
     // The desktop session ends: the lists are written and the program ends
     // without questions.
@@ -107,6 +113,40 @@ public:
     void StartWithSystemExecute();
     void BtnFinSortClick();
 
+    // New tasks. "&New..." on the Running and Finished pages opens the
+    // new-download dialog; so do the capture timer (for a captured link)
+    // and a drop (with the dropped text).
+    enum class NewTaskSource { Command, Capture, Drop };
+    void GeneralNewExecute();
+    void DownlNewExecute(NewTaskSource source = NewTaskSource::Command,
+                         const std::string& droppedText = {});
+    // A link or file dropped on the Running list or its panel.
+    void DropURLTarget1Drop(const std::string& text);
+    // A task file dropped or named on the command line, waiting for import.
+    const std::string& PendingTaskFile() const { return launch_.pendingTaskFile; }
+    // The task dialog on the selected task of the page (Running: read only
+    // while it runs or waits in the queue).
+    void EditPropertiesExecute();
+    void DownlPropertiesExecute();
+    void DownlScheduleExecute();
+    // How the task and schedule dialogs are shown (tests fill them and
+    // press OK without a modal loop); true for OK.
+    void SetTaskDialogRunner(std::function<bool(TDlgRunProperties&)> run) {
+        runTaskDialog_ = std::move(run);
+    }
+    void SetScheduleDialogRunner(std::function<bool(TDlgScheduleAll&)> run) {
+        runScheduleDialog_ = std::move(run);
+    }
+    // Where the browser check looks for browsers (tests give their own).
+    void SetBrowserFinder(std::unique_ptr<BrowserFinder> finder) {
+        browserFinder_ = std::move(finder);
+    }
+    // The monitor toggles of the Options menu.
+    void Monitorclipboard1Click();
+    void Monitorbrowser1Click();
+    bool MonitoringBrowser() const { return browserTick_; }
+    // "&Options...": edits the settings; after OK the window follows them.
+    void ToolsOptionsExecute();
     // Finish actions: what happens once all work has ended by itself.
     void OnFinishExecute();
     void DownloadTurnOffPCExecute();
@@ -156,6 +196,20 @@ public:
     // A dispatch pass, with the dispatch timer off meanwhile.
     void ChkThreadsExecute();
     void DrawTaskRow(TaskListView& list, int row);
+
+    // Task files and text lists: "Sa&ve Tasks..." writes the selected tasks
+    // of the page, "&Load Tasks..." adds tasks to Running through an import
+    // dialog (from the pending task file when one waits, without asking).
+    void DownlSaveListExecute();
+    void DownlLoadListExecute();
+    // Favourites: groups of task records kept for reuse.
+    void FavNewGroupExecute();
+    void FavNewExecute(bool fromToolbar = false);
+    void FavAddExecute();
+    void FavPropertiesExecute();
+    const std::vector<FavouriteGroup>& Favourites() const { return favourites_; }
+    QTreeWidget& TreeFavourites() const { return *treeFavourites_; }
+    FavouriteListView& ListFavourites() const { return *listFavourites_; }
 
 signals:
     // Closing was allowed: the program ends.
@@ -219,6 +273,26 @@ private:
     void SaveFinishedList();
     void SaveFavourites();
 
+    // Task files and text lists.
+    void BuildTaskFileCommands();
+    void LoadTaskFile(const std::string& path);
+    void ImportTextFile(const std::string& path);
+    // The Favourites page.
+    QWidget* BuildFavouritesPage();
+    void BuildFavouriteCommands();
+    void FillFavouriteGroups();
+    // Entering or leaving the page shows or hides its toolbar and menu.
+    void TabFavouritesEnter(bool entered);
+    void EnableFavouriteCommands();
+    FavouriteGroup* SelectedGroup();
+    void TreeFavouritesSelectItem();
+    void ListFavouritesSelectItem();
+    void ShowGroup(int group, int selectRow);
+    void SelectGroup(int group);
+    void FavDeleteExecute();
+    void FavMoveToRunExecute();
+    void FavCopyUrlExecute();
+
     // Captured links: the browser filter's blocks, the clipboard, the
     // capture timer.
     void BuildCapture();
@@ -228,13 +302,27 @@ private:
     int RunningDownloadWithName(const std::string& url);
     void ShrObjTextChange();
     void ClipboardChanged();
-    void DownlNewExecute();
+    // The first firing of the capture timer after start-up.
+    bool FirstCaptureTick();
+    // Brings the window up for a dialog about a captured link.
+    void BringToFront();
+    // The part of the road that every new task shares (a download here, an
+    // upload chosen on the Local page once that page exists): the dialog
+    // shown until it is cancelled or its task may be added (true then), and
+    // the task added to Running.
+    bool AcceptedNewTask(TDlgRunProperties& dialog);
+    void AddNewTask(const TOptions& record);
+    void ShowTaskProperties(TaskListView& list, std::function<void(TOptions&)> afterEdit);
+    // Tells the browser filter what to watch, once after monitoring was
+    // switched on and again after something emptied the text.
+    void TimerApplicationsTimer();
+    bool BrowserCheckPasses();
+    bool RefusedWithoutPatterns(QAction* toggle, bool tick);
 
     // Start with the system: the autostart entry and the menu tick.
     void ApplyAutoStart();
     void DeleteTaskFiles(const TOptions& task);
     void AutomaticDownloading1Click();
-    void Monitorclipboard1Click();
 
     // Finish actions and dial-up: menus, indicators, timers.
     void BuildFinishActions(QMenu* menu);
@@ -254,6 +342,14 @@ private:
     void StartWorkTime();
     void StopEveryTask();
     std::string MaxWorkTimePart() const;
+    // After the options dialog: the work-time label and timer follow the
+    // new maximum work time.
+    void WorkTimeSettingsChanged();
+    // What the options dialog uses of the desktop and of this window (also
+    // for a task's options opened from the task dialog).
+    OptionsServices OptionsDialogServices();
+    // The task dialog's "Other options..." opens the options dialog.
+    void OfferOtherOptions(TDlgRunProperties& dialog);
 
     // The records of the selected rows of a list, taken before any dialog
     // so that a command acts on the tasks chosen whatever the list does.
@@ -312,22 +408,50 @@ private:
     QAction* viewInfo_ = nullptr;
     QAction* autoRun_ = nullptr;
     QAction* monitorClipboard_ = nullptr;
+    QAction* monitorBrowser_ = nullptr;
+    QAction* generalNew_ = nullptr;
+    QAction* editProperties_ = nullptr;
+    QAction* downlSchedule_ = nullptr;
     QAction* startWithSystem_ = nullptr;
     TDlgDeleteTask* deleteDialog_ = nullptr;
     std::function<bool(TDlgDeleteTask&)> runDeleteDialog_;
     AskExistingFile askExistingFile_;
+    std::function<bool(TDlgRunProperties&)> runTaskDialog_;
+    std::function<bool(TDlgScheduleAll&)> runScheduleDialog_;
+    std::unique_ptr<BrowserFinder> browserFinder_;
+    // Task files and favourites: the names last chosen in the file dialogs,
+    // the runner of the small dialogs, the Favourites page and the group it
+    // shows.
+    std::string exportFileName_;
+    std::string importFileName_;
+    std::function<bool(QDialog&)> runDialog_;
+    QTreeWidget* treeFavourites_ = nullptr;
+    FavouriteListView* listFavourites_ = nullptr;
+    QToolBar* tbarFavourites_ = nullptr;
+    QMenu* menuFavourites_ = nullptr;
+    int shownGroup_ = -1;
+    bool favouritesChanged_ = false;
+    // The context of the page's connections: it goes with the members, so
+    // that nothing the page's widgets report while the window's children are
+    // deleted reaches the favourites.
+    std::unique_ptr<QObject> favouritesLife_ = std::make_unique<QObject>();
     // What Copy URL put on the clipboard; the clipboard monitor ignores it.
     QString lastCopiedUrl_;
     std::unique_ptr<SharedBlock> toDll_;
     std::unique_ptr<SharedBlock> fromDll_;
     QTimer* blockWatch_ = nullptr;
     QTimer* captureTimer_ = nullptr;
+    QTimer* timerApplications_ = nullptr;
     // A link from the browser filter waiting for the new-task dialog.
     std::string capturedUrl_;
     std::string capturedReferer_;
     bool firstCaptureTick_ = false;
+    // A new-task dialog is open; a capture that fires meanwhile waits for it.
+    bool newTaskOpen_ = false;
+    bool captureWaiting_ = false;
+    bool browserTick_ = false;    // "Monitor &Browser" is on
+    bool filterListSent_ = false; // the filter has the list since then
 
-    std::function<bool(QDialog&)> runDialog_;
     // Finish actions.
     Facilities facilities_;
     std::unique_ptr<SoundQueue> sounds_;

@@ -1,13 +1,17 @@
 // Links that reach the window from outside: the browser filter's shared
-// blocks, the clipboard, and the capture timer that takes them up.
-#include "engine/MatchMask.h"
+// blocks, the clipboard, drops, and the capture timer that takes them up;
+// the monitor toggles.
+#include "core/CapturedLink.h"
 #include "engine/UrlHelpers.h"
+#include "mainwindow/DesktopBrowsers.h"
+#include "mainwindow/LinkDropTarget.h"
 #include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "model/Text.h"
-#include "model/Url.h"
 #include "platform/SharedBlock.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTabWidget>
@@ -22,6 +26,13 @@ constexpr int kBlockWatchInterval = 100;
 constexpr int kCaptureInterval = 10;
 constexpr int kFirstCaptureInterval = 200;
 constexpr int kCaptureIntervalAfterDialog = 20;
+constexpr int kApplicationsInterval = 10000;
+
+bool IsTaskFile(const std::string& text) {
+    std::error_code ec;
+    return LowerCase(std::filesystem::path(text).extension().string()) == ".kvt" &&
+           std::filesystem::is_regular_file(text, ec);
+}
 
 } // namespace
 
@@ -39,9 +50,19 @@ void TLogoAppForm::BuildCapture() {
     captureTimer_->setObjectName("FClipboardTimer");
     captureTimer_->setSingleShot(true);
     captureTimer_->setInterval(kCaptureInterval);
-    connect(captureTimer_, &QTimer::timeout, this, &TLogoAppForm::DownlNewExecute);
+    connect(captureTimer_, &QTimer::timeout, this,
+            [this] { DownlNewExecute(NewTaskSource::Capture); });
+    timerApplications_ = new QTimer(this);
+    timerApplications_->setObjectName("TimerApplications");
+    timerApplications_->setInterval(kApplicationsInterval);
+    connect(timerApplications_, &QTimer::timeout, this, &TLogoAppForm::TimerApplicationsTimer);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TLogoAppForm::ClipboardChanged);
+    browserFinder_ = std::make_unique<DesktopBrowsers>();
+    // Links and task files dropped on the Running list or its panel.
+    for (QWidget* target :
+         {static_cast<QWidget*>(listRunning_->viewport()), static_cast<QWidget*>(runInfo_)})
+        new LinkDropTarget(target, [this](const std::string& text) { DropURLTarget1Drop(text); });
 }
 
 // After start-up: the filter's old text is dropped, the block watched, the
@@ -52,6 +73,9 @@ void TLogoAppForm::StartCapture() {
     fromDll_->PollChange();
     blockWatch_->start();
     RetransferToDll();
+    if (settings_->MonitorClicks())
+        TimerApplicationsTimer();
+    timerApplications_->start();
     if (!launch_.trayStart || !launch_.pendingTaskFile.empty()) {
         captureTimer_->setInterval(kFirstCaptureInterval);
         captureTimer_->start();
@@ -77,65 +101,60 @@ void TLogoAppForm::ClearFilterText() {
     toDll_->Write("");
 }
 
+void TLogoAppForm::TimerApplicationsTimer() {
+    timerApplications_->stop();
+    if (!browserTick_ || !settings_->MonitorMSIE()) {
+        ClearFilterText();
+        filterListSent_ = false;
+    }
+    // Registering the filter with the browser comes with the browser's own
+    // side; until then the list is sent to whatever filter reads the block.
+    if (settings_->MonitorClicks() && settings_->MonitorMSIE() && !destroying_ &&
+        !filterListSent_) {
+        filterListSent_ = true;
+        RetransferToDll();
+    }
+    if (!destroying_)
+        timerApplications_->start();
+}
+
 // 0: the link became an alternate of a Running download (or was one
 // already); 1: it is a new task; 2: it is ignored.
 int TLogoAppForm::AcceptCapturedUrl(const std::string& url) {
-    const std::string name = UrlFileName(url);
-    if (LowerCase(std::filesystem::path(name).extension().string()) == ".exe" && IsHttpQuery(url))
-        return 2;
-    const UrlParts parts = SplitUrl(url);
-    const std::string scheme = LowerCase(parts.scheme);
-    if (!LooksLikeUrl(parts.scheme + "://" + parts.host) || name.empty() ||
-        (!scheme.empty() && scheme != "http" && scheme != "ftp"))
+    if (!IsCapturableUrl(url))
         return 2;
     const int row = RunningDownloadWithName(url);
     if (row < 0) {
-        const std::string lower = LowerCase(name);
-        for (const std::string& entry : settings_->MonitoredFiles())
-            if (!entry.empty() && entry[0] == 'Y' &&
-                MatchMask(entry.substr(1), lower) == MaskResult::Match) {
-                pageControl_->setCurrentIndex(0);
-                return 1;
-            }
-        return 2;
+        if (!MatchesMonitoredFiles(UrlFileName(url), settings_->MonitoredFiles()))
+            return 2;
+        pageControl_->setCurrentIndex(0);
+        return 1;
     }
     TOptions& task = *listRunning_->TaskAt(row);
-    for (int i = 0; i < task.AltAdresses().Count(); ++i)
-        if (LowerCase(task.AltAdresses().Items(i).ServerUrl()) == LowerCase(url))
-            return 0;
-    TServerItem& alternate = task.AltAdresses().Add();
-    alternate.SetServer(url);
-    if (settings_->UseReferer())
-        alternate.SetReferer(capturedReferer_);
-    alternate.SetSENo(-1);
-    alternate.SetSize(-1);
-    alternate.SetEnabled(true);
-    listRunning_->SelectRow(row);
+    if (AddCapturedAlternate(task, url, settings_->UseReferer() ? capturedReferer_ : ""))
+        listRunning_->SelectRow(row);
     return 0;
 }
 
 // The first Running download whose address has the same file name.
 int TLogoAppForm::RunningDownloadWithName(const std::string& url) {
     const std::string name = LowerCase(UrlFileName(url));
-    int found = -1;
-    for (int row = 0; row < listRunning_->RowCount() && found < 0; ++row) {
+    for (int row = 0; row < listRunning_->RowCount(); ++row) {
         const TOptions& task = *listRunning_->TaskAt(row);
         if (task.TaskType() == TTaskType::tskDownload &&
             LowerCase(UrlFileName(task.WebAddress())) == name)
-            found = row;
+            return row;
     }
-    return found;
+    return -1;
 }
 
 // The filter wrote a link, optionally followed by ":::" and its referer.
 void TLogoAppForm::ShrObjTextChange() {
-    const std::string text = Trimmed(fromDll_->Read());
-    if (!text.empty()) {
-        const size_t mark = text.find(":::");
-        if (settings_->UseReferer() && mark != std::string::npos)
-            capturedReferer_ = text.substr(mark + 3);
+    if (const auto text = SplitFilterText(fromDll_->Read())) {
+        if (settings_->UseReferer() && text->referer)
+            capturedReferer_ = *text->referer;
         // A link that arrives while the lists are being changed waits in line.
-        dispatcher_->Lists().Run([this, url = text.substr(0, mark)] {
+        dispatcher_->Lists().Run([this, url = text->url] {
             if (AcceptCapturedUrl(url) == 1) {
                 capturedUrl_ = url;
                 captureTimer_->start();
@@ -149,27 +168,101 @@ void TLogoAppForm::ShrObjTextChange() {
 
 // A link copied by the user, unless Copy URL put it there.
 void TLogoAppForm::ClipboardChanged() {
-    const QString text = QGuiApplication::clipboard()->text();
-    if (!settings_->MonitorClipboard() || text.isEmpty() || text == lastCopiedUrl_)
+    if (!settings_->MonitorClipboard())
         return;
-    const std::string link = text.trimmed().toStdString();
-    if (link.find_first_of("\r\n") != std::string::npos)
+    const auto link = ClipboardLink(QGuiApplication::clipboard()->text().toStdString(),
+                                    lastCopiedUrl_.toStdString());
+    if (!link)
         return;
-    dispatcher_->Lists().Run([this, link] {
+    dispatcher_->Lists().Run([this, link = *link] {
         if (AcceptCapturedUrl(link) == 1)
             captureTimer_->start();
     });
 }
 
-// The capture timer fired. Its first firing after start-up only ends the
-// start-up capture; a waiting link is kept for the new-task dialog.
-void TLogoAppForm::DownlNewExecute() {
-    captureTimer_->stop();
-    captureTimer_->setInterval(kCaptureIntervalAfterDialog);
-    if (firstCaptureTick_) {
-        firstCaptureTick_ = false;
-        captureTimer_->setInterval(kCaptureInterval);
+// A dropped task file waits for import (it opens no dialog of its own);
+// a dropped link goes to the new-download dialog.
+void TLogoAppForm::DropURLTarget1Drop(const std::string& text) {
+    if (IsTaskFile(text))
+        launch_.pendingTaskFile = text;
+    DownlNewExecute(NewTaskSource::Drop, text);
+}
+
+// The capture timer's first firing after start-up loads the task file
+// named on the command line (or dropped before), without a file dialog.
+// Without one the tip of the day would show here; it comes with its own
+// command.
+bool TLogoAppForm::FirstCaptureTick() {
+    if (!firstCaptureTick_)
+        return false;
+    firstCaptureTick_ = false;
+    captureTimer_->setInterval(kCaptureInterval);
+    if (!launch_.pendingTaskFile.empty())
+        DownlLoadListExecute();
+    return true;
+}
+
+// The window comes up from the tray or from behind others for the dialog.
+void TLogoAppForm::BringToFront() {
+    if (isHidden())
+        ShowFromTray();
+    raise();
+    activateWindow();
+}
+
+// Watching links needs a file pattern to watch for; without one the
+// toggle keeps its tick and says why.
+bool TLogoAppForm::RefusedWithoutPatterns(QAction* toggle, bool tick) {
+    toggle->setChecked(tick);
+    if (WatchesFileNames(settings_->MonitoredFiles()))
+        return false;
+    prompter_.Message({"Please specify at least one filename for automatic downloading. "
+                       "Choose Tools - Options in menu.",
+                       "Missing file patterns", static_cast<uint32_t>(MsgButton::Ok),
+                       MsgButton::None, MsgIcon::Error});
+    return true;
+}
+
+void TLogoAppForm::Monitorclipboard1Click() {
+    if (RefusedWithoutPatterns(monitorClipboard_, settings_->MonitorClipboard()))
+        return;
+    settings_->SetMonitorClipboard(!settings_->MonitorClipboard());
+    monitorClipboard_->setChecked(settings_->MonitorClipboard());
+    SaveSettings();
+}
+
+// Browser monitoring: the filter is told what to watch, or that nothing
+// is watched any more.
+void TLogoAppForm::Monitorbrowser1Click() {
+    if (RefusedWithoutPatterns(monitorBrowser_, browserTick_))
+        return;
+    browserTick_ = !browserTick_;
+    monitorBrowser_->setChecked(browserTick_);
+    if (browserTick_ && !settings_->MonitorMSIE() && !settings_->MonitorNetscape()) {
+        settings_->SetMonitorNetscape(true);
+        settings_->SetMonitorMSIE(BrowserCheckPasses());
     }
+    settings_->SetMonitorClicks(browserTick_);
+    if (browserTick_) {
+        TimerApplicationsTimer();
+    } else {
+        ClearFilterText();
+        filterListSent_ = false;
+    }
+    SaveSettings();
+}
+
+// A browser that runs the filter is installed; else the user may say so
+// (only while the window shows: hidden, the check fails).
+bool TLogoAppForm::BrowserCheckPasses() {
+    const auto question = BrowserQuestion(browserFinder_->Installed());
+    if (!question)
+        return true;
+    if (!isVisible())
+        return false;
+    return prompter_.Message({*question, "Warning",
+                              MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Cancel,
+                              MsgIcon::Warning}) == MsgButton::Yes;
 }
 
 } // namespace karvelo

@@ -115,23 +115,6 @@ void TLogoAppForm::AutomaticDownloading1Click() {
     SaveSettings();
 }
 
-// Watching the clipboard needs a file pattern to watch for.
-void TLogoAppForm::Monitorclipboard1Click() {
-    const auto& patterns = settings_->MonitoredFiles();
-    if (std::none_of(patterns.begin(), patterns.end(),
-                     [](const std::string& entry) { return !entry.empty() && entry[0] == 'Y'; })) {
-        monitorClipboard_->setChecked(settings_->MonitorClipboard());
-        prompter_.Message({"Please specify at least one filename for automatic downloading. "
-                           "Choose Tools - Options in menu.",
-                           "Missing file patterns", static_cast<uint32_t>(MsgButton::Ok),
-                           MsgButton::None, MsgIcon::Error});
-        return;
-    }
-    settings_->SetMonitorClipboard(!settings_->MonitorClipboard());
-    monitorClipboard_->setChecked(settings_->MonitorClipboard());
-    SaveSettings();
-}
-
 void TLogoAppForm::BtnFinSortClick() {
     listFinished_->SortByFinishTime();
 }

@@ -75,6 +75,8 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     autoRun_->setChecked(autoRun);
     autoRunIcon_->setVisible(autoRun);
     monitorClipboard_->setChecked(settings_->MonitorClipboard());
+    if (settings_->MonitorClicks())
+        Monitorbrowser1Click();
 
     SplashStatus("Loading tasks");
     LoadLists();
@@ -177,9 +179,10 @@ bool TLogoAppForm::FormCloseQuery() {
 
 void TLogoAppForm::FormDestroy() {
     destroying_ = true;
-    for (QTimer* timer : {captureTimer_, autostartDelayTimer_, workTimeTimer_, timerOneMin_,
-                          timer30s_, timerThreads_, blockWatch_, dialTimer_, dialTimer2_, ipWatch_,
-                          clockAlarm_, shutdownCountdown_, turnOffAnimation_})
+    for (QTimer* timer :
+         {captureTimer_, autostartDelayTimer_, workTimeTimer_, timerOneMin_, timer30s_,
+          timerThreads_, blockWatch_, timerApplications_, dialTimer_, dialTimer2_, ipWatch_,
+          clockAlarm_, shutdownCountdown_, turnOffAnimation_})
         timer->stop();
     if (!settings_->MonitorClicks())
         ClearFilterText();

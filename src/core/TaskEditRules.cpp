@@ -1,0 +1,51 @@
+#include "core/TaskEditRules.h"
+
+namespace karvelo {
+namespace {
+
+constexpr TDateTime kTwoSeconds = 2.0 / 86400.0;
+
+} // namespace
+
+void KeepStartTimeAhead(TOptions& task, TDateTime now) {
+    if (task.Start() == TStart::startAt && task.StartTime() - now < kTwoSeconds)
+        task.SetStartTime(now + kTwoSeconds);
+}
+
+void PrepareNewTask(TOptions& task, TDateTime now) {
+    KeepStartTimeAhead(task, now);
+    task.SetEnabled(true);
+}
+
+bool StartsAtOnce(const TOptions& task, const TOptions& settings) {
+    return task.Start() == TStart::startNowAll && settings.StartNowNew();
+}
+
+void TakeEditedTask(TOptions& row, const TOptions& edited) {
+    const bool delayed = row.AutostartDelayed();
+    const TDateTime lastStart = row.LastStart();
+    const TStanURL state = row.State();
+    const int64_t speed = row.Speed();
+    // A copy leaves fields alone that are at their default in its source:
+    // the record starts afresh so that a cleared field is cleared.
+    row = TOptions();
+    row.CopyFrom(&edited);
+    row.SetAutostartDelayed(delayed);
+    row.SetLastStart(lastStart);
+    row.SetState(state);
+    row.SetSpeed(speed);
+}
+
+TEditFollowUp AfterTaskEdited(const TOptions& task, bool quiet) {
+    const TStanURL state = task.State();
+    if (state == TStanURL::stWaiting && !quiet)
+        return TEditFollowUp::MakeReady;
+    if (task.Start() == TStart::startAt && state != TStanURL::stRunning &&
+        state != TStanURL::stWaiting)
+        return TEditFollowUp::MakeReady;
+    if (state == TStanURL::stRunning && task.UseNotBetween() && quiet)
+        return TEditFollowUp::StopAndWait;
+    return TEditFollowUp::None;
+}
+
+} // namespace karvelo

@@ -1,0 +1,206 @@
+// The road of a new task (the new-download dialog for a command, a captured
+// link or a drop) and the commands that open the task and schedule dialogs
+// on existing tasks.
+#include "core/CapturedLink.h"
+#include "core/QuietHours.h"
+#include "core/TaskEditRules.h"
+#include "dialogs/DlgRunProperties.h"
+#include "dialogs/DlgScheduleAll.h"
+#include "engine/UrlHelpers.h"
+#include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskListView.h"
+#include "model/Text.h"
+#include "platform/SharedBlock.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTabWidget>
+#include <QTimer>
+#include <utility>
+
+namespace karvelo {
+namespace {
+
+constexpr int kCaptureIntervalWhileOpen = 20;
+
+} // namespace
+
+void TLogoAppForm::GeneralNewExecute() {
+    const int page = pageControl_->currentIndex();
+    if (page != 0 && page != 1)
+        return;
+    pageControl_->setCurrentIndex(0);
+    DownlNewExecute();
+}
+
+void TLogoAppForm::DownlNewExecute(NewTaskSource source, const std::string& droppedText) {
+    captureTimer_->stop();
+    captureTimer_->setInterval(kCaptureIntervalWhileOpen);
+    const bool drop = source == NewTaskSource::Drop;
+    if (newTaskOpen_) {
+        // One new-task dialog at a time: a link captured meanwhile waits.
+        captureWaiting_ = captureWaiting_ || source == NewTaskSource::Capture;
+        return;
+    }
+    if (drop && !LooksLikeUrl(droppedText) && launch_.pendingTaskFile.empty() &&
+        !capturedUrl_.empty())
+        return;
+    // A command or drop that comes before the first firing takes its place
+    // (the timer was just stopped), and goes on to its dialog.
+    if (FirstCaptureTick() && source == NewTaskSource::Capture && capturedUrl_.empty())
+        return;
+    BringToFront();
+    pageControl_->setCurrentIndex(0);
+
+    TDlgRunProperties dialog(*settings_, prompter_, this);
+    OfferOtherOptions(dialog);
+    dialog.SetNewTask(true);
+    dialog.LoadOptions(*settings_);
+    const std::string clipboard = Trimmed(QGuiApplication::clipboard()->text().toStdString());
+    const std::string link = drop ? droppedText : !capturedUrl_.empty() ? capturedUrl_ : clipboard;
+    capturedUrl_.clear();
+    if (const auto fill = LinkForDialog(link, drop, settings_->WorkDir()))
+        dialog.FillFromLink(fill->user, fill->password, fill->port, fill->webAddress,
+                            fill->localFile);
+    dialog.ShowAsDownload(settings_->UseReferer() ? capturedReferer_ : std::string());
+    capturedReferer_.clear(); // it is in the dialog's referer box now
+
+    newTaskOpen_ = true;
+    const bool accepted = AcceptedNewTask(dialog);
+    newTaskOpen_ = false;
+    if (accepted)
+        AddNewTask(dialog.OwnOptions());
+    // The next captured link: one the filter wrote or the timer took up
+    // while the dialog was open.
+    if (!Trimmed(fromDll_->Read()).empty())
+        ShrObjTextChange();
+    if (std::exchange(captureWaiting_, false))
+        captureTimer_->start();
+}
+
+// OK is taken only for a task that may be added; otherwise the dialog
+// shows again, with a free local file name where one was suggested.
+bool TLogoAppForm::AcceptedNewTask(TDlgRunProperties& dialog) {
+    while (runTaskDialog_(dialog)) {
+        std::string localFile = dialog.LocalFile();
+        if (!IsDuplicateTask(dialog.OwnOptions(), listRunning_->Tasks(), &localFile, true,
+                             prompter_, askExistingFile_))
+            return true;
+        dialog.SetLocalFile(localFile);
+    }
+    return false;
+}
+
+// The new task joins the end of the Running list (in line with other list
+// changes) and starts at once when it is to.
+void TLogoAppForm::AddNewTask(const TOptions& record) {
+    // Held for the action, which may run later and must be copyable.
+    auto task = std::make_shared<std::unique_ptr<TOptions>>(std::make_unique<TOptions>());
+    TOptions& added = **task;
+    added.CopyFrom(&record);
+    ApplyMirrors(added, mirrors_, Now());
+    PrepareNewTask(added, Now());
+    dispatcher_->Lists().Run([this, task, &added] {
+        const int row = listRunning_->AddTask(std::move(*task));
+        DrawTaskRow(*listRunning_, row);
+        listRunning_->SelectRow(row);
+        if (StartsAtOnce(added, *settings_)) {
+            added.SetStartAddress("");
+            added.SetOnlySearch(false);
+            dispatcher_->StartTask(added);
+            ChkThreadsExecute();
+        }
+        SaveRunningList();
+    });
+}
+
+void TLogoAppForm::EditPropertiesExecute() {
+    switch (pageControl_->currentIndex()) {
+    case 0:
+        DownlPropertiesExecute();
+        break;
+    case 1:
+        ShowTaskProperties(*listFinished_, [this](TOptions&) { SaveFinishedList(); });
+        break;
+    default:
+        break;
+    }
+}
+
+// After an edit of an idle task its state follows its new schedule.
+void TLogoAppForm::DownlPropertiesExecute() {
+    ShowTaskProperties(*listRunning_, [this](TOptions& task) {
+        switch (AfterTaskEdited(task, InQuietHours(*settings_, task, Now()))) {
+        case TEditFollowUp::MakeReady:
+            task.SetState(TStanURL::stReady);
+            break;
+        case TEditFollowUp::StopAndWait:
+            dispatcher_->StopTask(task);
+            task.SetState(TStanURL::stWaiting);
+            break;
+        case TEditFollowUp::None:
+            break;
+        }
+        Redraw(&task);
+        ShowTaskInfo(*listRunning_);
+        SaveRunningList();
+    });
+}
+
+// The task dialog on the one selected row; a Running task that runs or
+// waits in the queue is shown read only. After OK the row's record takes
+// the dialog's (with its mirrors), then afterEdit runs on it, in line with
+// other changes of the lists.
+void TLogoAppForm::ShowTaskProperties(TaskListView& list,
+                                      std::function<void(TOptions&)> afterEdit) {
+    const std::vector<TaskRef> selected = SelectedTasks(list);
+    if (selected.size() != 1)
+        return;
+    const TaskRef ref = selected.front();
+    TDlgRunProperties dialog(*settings_, prompter_, this);
+    OfferOtherOptions(dialog);
+    dialog.LoadOptions(*ref.task);
+    const bool busy = &list == listRunning_ && dispatcher_->IsBusy(*ref.task);
+    if (busy)
+        dialog.SetReadOnly();
+    if (!runTaskDialog_(dialog) || busy)
+        return;
+    auto edited = std::make_shared<TOptions>();
+    edited->CopyFrom(&dialog.OwnOptions());
+    ApplyMirrors(*edited, mirrors_, Now());
+    dispatcher_->Lists().Run([this, &list, ref, edited, afterEdit = std::move(afterEdit)] {
+        const int row = list.RowOf(ref);
+        if (row < 0)
+            return; // the task left the list while the dialog was open
+        TakeEditedTask(*ref.task, *edited);
+        DrawTaskRow(list, row);
+        afterEdit(*ref.task);
+    });
+}
+
+// When the selected Running tasks start. The list file is written later,
+// with the next change that writes it.
+void TLogoAppForm::DownlScheduleExecute() {
+    const std::vector<TaskRef> tasks = SelectedTasks(*listRunning_);
+    if (tasks.empty())
+        return;
+    TDlgScheduleAll dialog(prompter_, clock_, this);
+    dialog.Preset(settings_->Start(), settings_->StartTime());
+    if (!runScheduleDialog_(dialog))
+        return;
+    const TStart start = dialog.Start();
+    const TDateTime startTime = dialog.StartTime();
+    dispatcher_->Lists().Run([this, tasks, start, startTime] {
+        for (const TaskRef& ref : tasks) {
+            if (listRunning_->RowOf(ref) < 0)
+                continue;
+            ref.task->SetStart(start);
+            if (start == TStart::startAt)
+                ref.task->SetStartTime(startTime);
+            Redraw(ref.task);
+        }
+        ShowTaskInfo(*listRunning_);
+    });
+}
+
+} // namespace karvelo

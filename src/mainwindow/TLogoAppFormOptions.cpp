@@ -1,0 +1,117 @@
+// "&Options...": the settings edited in the options dialog and what the
+// window takes over from them after OK.
+#include "dialogs/DlgOptions.h"
+#include "dialogs/DlgOptionsEditor.h"
+#include "dialogs/DlgPassword.h"
+#include "engine/ProcessWide.h"
+#include "mainwindow/TLogoAppForm.h"
+#include "platform/DialUp.h"
+#include "platform/desktop/ShellOpen.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace karvelo {
+
+OptionsServices TLogoAppForm::OptionsDialogServices() {
+    OptionsServices services;
+    // The program password guards "Show pass&words".
+    services.askProgramPassword = [this] {
+        TDlgPassword dialog(this);
+        dialog.SetNoteVisible(false);
+        return dialog.exec() == QDialog::Accepted && dialog.Password() == settings_->Password();
+    };
+    services.openFile = [](const std::string& file) { return ShellOpen(file); };
+    services.browserCheck = [this] { return BrowserCheckPasses(); };
+    services.dialUpEntries = [this] { return facilities_.dialUp->Entries(); };
+    services.editDialUpEntry = [this](const std::string& entry) {
+        facilities_.dialUp->EditEntry(entry);
+    };
+    return services;
+}
+
+void TLogoAppForm::OfferOtherOptions(TDlgRunProperties& dialog) {
+    dialog.SetOptionsEditor(
+        TaskOptionsEditor(*settings_, prompter_, OptionsDialogServices(), this));
+}
+
+void TLogoAppForm::ToolsOptionsExecute() {
+    // The finish flags of this run show on the dialog's "On finish" boxes.
+    settings_->SetTurnOffPC(finish_.turnOffPC);
+    settings_->SetExitProgram(finish_.exitProgram);
+    settings_->SetCloseConnection(finish_.closeConnection);
+    TDlgOptions dialog(*settings_, prompter_, OptionsDialogServices(), this);
+    dialog.LoadOptions(*settings_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.StoreOptions(*settings_);
+
+    Globals().RecycledDel = settings_->RecycledDel();
+    Globals().UseConnection = settings_->UseConnection();
+    Globals().RetryConnect = settings_->RetryConnect();
+    ApplyLook();
+    TimerOneMinTimer();
+    monitorClipboard_->setChecked(settings_->MonitorClipboard());
+    if (settings_->MonitorClicks() != browserTick_) {
+        // The toggle sets the choice from its own tick, also when it
+        // refuses for want of file patterns.
+        settings_->SetMonitorClicks(browserTick_);
+        Monitorbrowser1Click();
+    } else {
+        TimerApplicationsTimer();
+    }
+    ApplyAutoStart();
+    const bool autoRun = settings_->Start() == TStart::startNowAll;
+    autoRun_->setChecked(autoRun);
+    autoRunIcon_->setVisible(autoRun);
+    finish_ = {settings_->TurnOffPC(), settings_->CloseConnection(), settings_->ExitProgram()};
+    ShowFinishFlags();
+    WorkTimeSettingsChanged();
+    if (!Globals().IcmpAvailable && settings_->Ping())
+        prompter_.Message({"I can't ping connections when necessary.\r\nMissing required DLL file: "
+                           "icmp.dll",
+                           "Function disabled", static_cast<uint32_t>(MsgButton::Ok),
+                           MsgButton::None, MsgIcon::Error});
+    SaveSettings();
+}
+
+// The maximum work time may have changed: the label shows the new maximum
+// beside the time worked, and the timer ends the work at the new limit.
+void TLogoAppForm::WorkTimeSettingsChanged() {
+    // The time worked so far stays; before any work the label is empty
+    // without a maximum.
+    const QString worked = workTimeLabel_->text().section(" / ", 0, 0);
+    const auto showMaximum = [&] {
+        if (worked.isEmpty() && !settings_->UseMaxWorkTime())
+            workTimeLabel_->clear();
+        else
+            workTimeLabel_->setText((worked.isEmpty() ? QStringLiteral("--:--") : worked) + " / " +
+                                    QString::fromStdString(MaxWorkTimePart()));
+    };
+    if (!settings_->UseMaxWorkTime()) {
+        workTimeTimer_->stop();
+        showMaximum();
+        return;
+    }
+    if (!TasksActive()) {
+        // The timer waits with the whole maximum for the next work.
+        ShowMaxWorkTime();
+        showMaximum();
+        return;
+    }
+    showMaximum();
+    const TDateTime left = settings_->LastStart() + settings_->MaxWorkTime() - Now();
+    if (left <= 0) {
+        WorkTimeTimerTimer();
+        return;
+    }
+    const double ms = std::min(left * 86400000.0, static_cast<double>(INT_MAX));
+    workTimeTimer_->setInterval(std::max(1, static_cast<int>(std::llround(ms))));
+    workTimeTimer_->start();
+}
+
+} // namespace karvelo

@@ -1,0 +1,131 @@
+// The real karvelo on an X server of the test's own, used only through the
+// keyboard, the mouse and the clipboard, as a person would: a download typed
+// into the new-task dialog, and one copied while the clipboard is watched.
+#include "store/FirstRunSettings.h"
+#include "store/TaskStore.h"
+#include "support/NginxPeer.h"
+#include "support/PeerProcess.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+#include "support/XvfbDisplay.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <thread>
+
+namespace karvelo {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kProgram = KARVELO_BINARY_DIR "/src/apps/karvelo/karvelo";
+
+std::string RandomBytes(size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator());
+    return bytes;
+}
+
+class KarveloDesktop : public ::testing::Test {
+protected:
+    test::TempDir home;
+    test::TempDir served;
+    test::TempDir downloads;
+    test::XvfbDisplay display;
+    std::string folder = home.path().string() + "/";
+
+    // Settings of a user who runs new tasks at once and watches the
+    // clipboard for *.bin files (the toggle itself is switched by the test).
+    void WriteSettings() {
+        test::ScriptedPrompter prompter;
+        TOptions settings;
+        ApplyFirstRunSettings(settings);
+        settings.SetStart(TStart::startNowAll);
+        settings.SetStartNowNew(true);
+        settings.SetStartPrevious(TStartPrevious::spAuto);
+        settings.SetDelayDownl(0);
+        settings.SetDelayConnect(0);
+        settings.SetWorkDir(downloads.path().string());
+        settings.MonitoredFiles() = {"Y*.bin"};
+        ASSERT_TRUE(TaskStore(folder, prompter).SaveSettings(settings, {}));
+    }
+    std::map<std::string, std::string> Environment() {
+        fs::create_directories(home / "run");
+        fs::permissions(home / "run", fs::perms::owner_all);
+        return {{"KARVELO_HOME", folder},
+                {"HOME", home.path().string()},
+                {"XDG_CACHE_HOME", (home / "cache").string()},
+                {"XDG_CONFIG_HOME", (home / "config").string()},
+                {"XDG_RUNTIME_DIR", (home / "run").string()},
+                {"DISPLAY", display.Name()},
+                {"QT_QPA_PLATFORM", "xcb"}};
+    }
+    // The Finished list as the program wrote it, once it holds count tasks.
+    TaskList WaitForFinished(size_t count) {
+        TaskList finished;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < deadline && finished.size() < count) {
+            std::this_thread::sleep_for(200ms);
+            test::ScriptedPrompter quiet;
+            finished = TaskStore(folder, quiet).LoadTaskList(TaskStore::kFinished);
+        }
+        return finished;
+    }
+    std::string Log() { return test::ReadFileBytes(home / "karvelo.log"); }
+};
+
+TEST_F(KarveloDesktop, DownloadsTypedIntoTheNewTaskDialogAndCopiedToTheClipboard) {
+    ASSERT_TRUE(display.Started()) << "Xvfb";
+    ASSERT_TRUE(display.Run({"xdotool", "version"})) << "xdotool";
+    served.Write("typed.bin", RandomBytes(3 << 20, 1));
+    served.Write("copied.bin", RandomBytes(700000, 2));
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+    WriteSettings();
+    test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
+    // The main window, not the splash window before it.
+    const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
+    ASSERT_FALSE(window.empty()) << Log();
+
+    // Ctrl+N, the address typed into the dialog, Enter for OK.
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Key("ctrl+n"));
+    const std::string dialog = display.WaitForWindow("New task", 10s);
+    ASSERT_FALSE(dialog.empty()) << Log();
+    ASSERT_TRUE(display.Focus(dialog));
+    ASSERT_TRUE(display.Type(nginx.Url("typed.bin")));
+    ASSERT_TRUE(display.Key("Return"));
+
+    TaskList finished = WaitForFinished(1);
+    ASSERT_EQ(finished.size(), 1u) << Log();
+    EXPECT_EQ(finished[0]->Status(), "Finished");
+    EXPECT_EQ(finished[0]->SaveToFile(), (downloads / "typed.bin").string());
+    EXPECT_TRUE(test::ReadFileBytes(downloads / "typed.bin") ==
+                test::ReadFileBytes(served / "typed.bin"));
+
+    // "Monitor &Clipboard" switched on from the Options menu (a click on the
+    // list first, then the menu's keys), then a link copied elsewhere.
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Click(window, 400, 300));
+    ASSERT_TRUE(display.Key("alt+o"));
+    ASSERT_TRUE(display.Key("c"));
+    display.SetClipboard(nginx.Url("copied.bin"));
+    const std::string captured = display.WaitForWindow("New task", 10s);
+    ASSERT_FALSE(captured.empty()) << Log();
+    ASSERT_TRUE(display.Focus(captured));
+    ASSERT_TRUE(display.Key("Return"));
+
+    finished = WaitForFinished(2);
+    ASSERT_EQ(finished.size(), 2u) << Log();
+    EXPECT_EQ(finished[1]->SaveToFile(), (downloads / "copied.bin").string());
+    EXPECT_TRUE(test::ReadFileBytes(downloads / "copied.bin") ==
+                test::ReadFileBytes(served / "copied.bin"));
+    EXPECT_TRUE(program.Running());
+}
+
+} // namespace
+} // namespace karvelo
