@@ -1,7 +1,7 @@
 #include "dialogs/AboutBox.h"
 
 #include "icons/IconSet.h"
-#include "mainwindow/ProgramVersion.h"
+#include "model/ProgramVersion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The commands that run and stop tasks, and the dispatch pass with its timer.
 #include "engine/ProcessWide.h"
-#include "mainwindow/ProgramVersion.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
+#include "model/ProgramVersion.h"
 #include "platform/desktop/ShellOpen.h"
 
 #include <QTimer>

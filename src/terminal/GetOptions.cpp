@@ -47,6 +47,7 @@ const char* const kGetUsage =
     "  --task FILE.kvt         run the first task of a task file\n"
     "  --quiet                 print nothing but errors\n"
     "  --help                  show this text\n"
+    "  --version               show the version of karvelo-get\n"
     "\n"
     "Without --settings, the settings of Karvelo's program folder apply when it has\n"
     "them. A failure ends with its closing status line and, last, its cause.\n"

@@ -5,7 +5,7 @@
 #include "dialogs/DlgPassword.h"
 #include "dialogs/DlgResumeDelete.h"
 #include "dialogs/HelpTopic.h"
-#include "mainwindow/ProgramVersion.h"
+#include "model/ProgramVersion.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 

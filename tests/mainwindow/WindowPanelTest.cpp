@@ -1,11 +1,11 @@
 #include "WindowFixture.h"
 #include "engine/ProcessWide.h"
-#include "mainwindow/ProgramVersion.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskInfoText.h"
 #include "mainwindow/TaskRow.h"
 #include "model/DateTime.h"
+#include "model/ProgramVersion.h"
 #include "support/ScopedTimeZone.h"
 
 #include <QAction>

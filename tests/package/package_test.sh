@@ -109,7 +109,7 @@ help_options=$("$root/usr/bin/karvelo-get" --help | grep -E '^  +-' |
   grep -oE '(^ +|, )--?[a-z][a-z-]*' | sed 's/^[ ,]*//' | sort -u)
 same_words() { diff <(printf '%s\n' $1 | sort -u) <(printf '%s\n' $2 | sort -u); }
 check "the completion offers every option of --help" \
-  same_words "$(complete_words - | grep -v '^--version$')" "$help_options"
+  same_words "$(complete_words -)" "$help_options"
 check "the completion offers the proxy types" \
   same_words "$(complete_words --ftp-proxy-type socks)" "socks4 socks4a socks5"
 check "the completion offers the overwrite modes" \

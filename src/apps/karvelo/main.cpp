@@ -1,8 +1,8 @@
 #include "core/LaunchParameters.h"
 #include "dialogs/WidgetPrompter.h"
-#include "mainwindow/ProgramVersion.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
+#include "model/ProgramVersion.h"
 #include "platform/ProgramFolder.h"
 #include "platform/desktop/SingleInstance.h"
 
