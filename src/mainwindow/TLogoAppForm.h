@@ -292,6 +292,10 @@ private:
     void FavDeleteExecute();
     void FavMoveToRunExecute();
     void FavCopyUrlExecute();
+    // Shared by the pages: copies of tasks join Running, an address goes to
+    // the clipboard.
+    void AddCopiesToRunning(const std::vector<const TOptions*>& tasks);
+    void CopyTaskUrl(const TOptions& task);
 
     // Captured links: the browser filter's blocks, the clipboard, the
     // capture timer.

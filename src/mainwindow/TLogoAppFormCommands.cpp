@@ -24,8 +24,13 @@ void TLogoAppForm::EditCopy1Execute() {
     const auto rows = list ? list->SelectedRows() : std::vector<int>{};
     if (rows.empty())
         return;
-    const TOptions& task = *list->TaskAt(rows.front());
-    if (task.TaskType() != TTaskType::tskDownload && task.TaskType() != TTaskType::tskUpload)
+    CopyTaskUrl(*list->TaskAt(rows.front()));
+}
+
+// A download's or upload's address goes to the clipboard (with its login
+// while passwords are shown); the clipboard monitor knows it as its own.
+void TLogoAppForm::CopyTaskUrl(const TOptions& task) {
+    if (!task.IsTransfer())
         return;
     const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : task.WebAddress();
     lastCopiedUrl_ = QString::fromStdString(url);
@@ -84,14 +89,22 @@ void TLogoAppForm::DeleteTaskFiles(const TOptions& task) {
 void TLogoAppForm::GeneralMoveToRunExecute() {
     if (CurrentList() != listFinished_)
         return;
+    std::vector<const TOptions*> tasks;
+    for (int row : listFinished_->SelectedRows())
+        tasks.push_back(listFinished_->TaskAt(row));
+    AddCopiesToRunning(tasks);
+}
+
+// Copies of the tasks that are not in Running yet join its end, to run
+// from the start.
+void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks) {
     int added = -1;
-    for (int row : listFinished_->SelectedRows()) {
-        const TOptions& task = *listFinished_->TaskAt(row);
-        if (IsDuplicateTask(task, listRunning_->Tasks(), nullptr, true, prompter_,
+    for (const TOptions* task : tasks) {
+        if (IsDuplicateTask(*task, listRunning_->Tasks(), nullptr, true, prompter_,
                             askExistingFile_))
             continue;
         auto copy = std::make_unique<TOptions>();
-        copy->CopyFrom(&task);
+        copy->CopyFrom(task);
         copy->SetCurrentSize(0);
         copy->SetLastCheck(0);
         added = listRunning_->AddTask(std::move(copy));

@@ -405,33 +405,16 @@ void TLogoAppForm::FavDeleteExecute() {
 // Copies of the selected favourites that are not in Running yet join its
 // end, to run from the start.
 void TLogoAppForm::FavMoveToRunExecute() {
-    int added = -1;
-    for (int row : listFavourites_->SelectedRows()) {
-        const TOptions& task = *listFavourites_->TaskAt(row);
-        if (IsDuplicateTask(task, listRunning_->Tasks(), nullptr, true, prompter_,
-                            askExistingFile_))
-            continue;
-        auto copy = CopyOf(task);
-        copy->SetCurrentSize(0);
-        copy->SetLastCheck(0);
-        added = listRunning_->AddTask(std::move(copy));
-        DrawTaskRow(*listRunning_, added);
-    }
-    if (added < 0)
-        return;
-    pageControl_->setCurrentIndex(0);
-    listRunning_->SelectRow(added);
-    ChkThreadsExecute();
+    std::vector<const TOptions*> tasks;
+    for (int row : listFavourites_->SelectedRows())
+        tasks.push_back(listFavourites_->TaskAt(row));
+    AddCopiesToRunning(tasks);
 }
 
 void TLogoAppForm::FavCopyUrlExecute() {
     const auto rows = listFavourites_->SelectedRows();
-    if (rows.empty())
-        return;
-    const TOptions& task = *listFavourites_->TaskAt(rows.front());
-    const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : task.WebAddress();
-    lastCopiedUrl_ = QString::fromStdString(url);
-    QGuiApplication::clipboard()->setText(lastCopiedUrl_);
+    if (!rows.empty())
+        CopyTaskUrl(*listFavourites_->TaskAt(rows.front()));
 }
 
 } // namespace karvelo
