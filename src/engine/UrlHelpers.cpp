@@ -130,6 +130,9 @@ bool LooksLikeUrl(const std::string& text) {
         return true;
     if (t.starts_with("http://"))
         return len > 10 && dot > 8;
+    // HTTPS is taken wherever HTTP is.
+    if (t.starts_with("https://"))
+        return len > 11 && dot > 9;
     if (t.starts_with("ftp://"))
         return len > 9 && dot > 7;
     return IsDottedQuad(t);

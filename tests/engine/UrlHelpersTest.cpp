@@ -88,6 +88,8 @@ TEST(UrlHelpers, LooksLikeUrl) {
         {"http://x!.example", false},
         {"http://host.example/a", true},
         {"http://.abcdef", false},
+        {"https://host.example/a", true},
+        {"https://.abcdef", false},
         {"ftp://files.example", true},
         {"joe@mail.example", true},
         {"mailto:joe@mail.example", true},
