@@ -17,12 +17,12 @@ TDlgPassword::TDlgPassword(QWidget* parent) : TOKBottomDlg(kHelpContext, parent)
     password_->setObjectName("Password");
     password_->setEchoMode(QLineEdit::Password);
     password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
-    auto* label =
-        new QLabel(QStringLiteral("Enter your &password to see passwords to servers etc:"));
-    label->setBuddy(password_);
+    label_ = new QLabel(QStringLiteral("Enter your &password to see passwords to servers etc:"));
+    label_->setObjectName("LabelPassword");
+    label_->setBuddy(password_);
     note_ = new QLabel(QStringLiteral("(nothing to disable protection)"));
     note_->setObjectName("LabelNote");
-    Body()->addWidget(label);
+    Body()->addWidget(label_);
     Body()->addWidget(note_);
     Body()->addWidget(password_);
     password_->setFocus();
@@ -30,6 +30,11 @@ TDlgPassword::TDlgPassword(QWidget* parent) : TOKBottomDlg(kHelpContext, parent)
 
 void TDlgPassword::SetNoteVisible(bool visible) {
     note_->setVisible(visible);
+}
+
+void TDlgPassword::SetPrompt(const QString& caption, const QString& label) {
+    setWindowTitle(caption);
+    label_->setText(label);
 }
 
 std::string TDlgPassword::Password() const {

@@ -21,10 +21,14 @@ public:
     // The note that an empty password turns the protection off; hidden when
     // the password is only checked.
     void SetNoteVisible(bool visible);
+    // The caption and the label above the edit, for setting or confirming
+    // a new password.
+    void SetPrompt(const QString& caption, const QString& label);
     // The password as typed, read after OK.
     std::string Password() const;
 
 private:
+    QLabel* label_;
     QLabel* note_;
     QLineEdit* password_;
 };

@@ -311,6 +311,7 @@ void TLogoAppForm::BuildActions() {
     tools->addSeparator();
     action(tools, "ToolsOptions", tr("&Options..."), "properties",
            &TLogoAppForm::ToolsOptionsExecute);
+    BuildToolCommands(file, tools);
 }
 
 // Each page has its own toolbar, shown while the page is.

@@ -145,6 +145,14 @@ public:
     void Monitorclipboard1Click();
     void Monitorbrowser1Click();
     bool MonitoringBrowser() const { return browserTick_; }
+    // "&View...": the selected task's file in Lumetrix, started through
+    // launch (tests record it).
+    void FileViewExecute();
+    using ViewerLauncher = std::function<bool(const std::string& program, const std::string& path)>;
+    void SetViewerLauncher(ViewerLauncher launch) { viewerLauncher_ = std::move(launch); }
+    // The personal password: toReveal checks it before passwords are shown
+    // (true when it was given); otherwise it is set, changed or removed.
+    bool ToolsPasswordExecute(bool toReveal = false);
     // "&Options...": edits the settings; after OK the window follows them.
     void ToolsOptionsExecute();
     // Finish actions: what happens once all work has ended by itself.
@@ -330,6 +338,7 @@ private:
 
     // Finish actions and dial-up: menus, indicators, timers.
     void BuildFinishActions(QMenu* menu);
+    void BuildToolCommands(QMenu* file, QMenu* tools);
     void BuildDialUp(QMenu* menu);
     void ShowFinishFlags();
     void SetTurnOffAnimation(bool running);
@@ -456,6 +465,8 @@ private:
     bool browserTick_ = false;    // "Monitor &Browser" is on
     bool filterListSent_ = false; // the filter has the list since then
 
+    QAction* viewFile_ = nullptr;
+    ViewerLauncher viewerLauncher_;
     // Finish actions.
     Facilities facilities_;
     std::unique_ptr<SoundQueue> sounds_;

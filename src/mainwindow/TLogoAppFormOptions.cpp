@@ -2,7 +2,6 @@
 // window takes over from them after OK.
 #include "dialogs/DlgOptions.h"
 #include "dialogs/DlgOptionsEditor.h"
-#include "dialogs/DlgPassword.h"
 #include "engine/ProcessWide.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "platform/DialUp.h"
@@ -20,11 +19,7 @@ namespace karvelo {
 OptionsServices TLogoAppForm::OptionsDialogServices() {
     OptionsServices services;
     // The program password guards "Show pass&words".
-    services.askProgramPassword = [this] {
-        TDlgPassword dialog(this);
-        dialog.SetNoteVisible(false);
-        return dialog.exec() == QDialog::Accepted && dialog.Password() == settings_->Password();
-    };
+    services.askProgramPassword = [this] { return ToolsPasswordExecute(true); };
     services.openFile = [](const std::string& file) { return ShellOpen(file); };
     services.browserCheck = [this] { return BrowserCheckPasses(); };
     services.dialUpEntries = [this] { return facilities_.dialUp->Entries(); };
