@@ -1,5 +1,7 @@
 #include "dialogs/DlgDuplicateFav.h"
 
+#include "dialogs/ControlMakers.h"
+
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -9,9 +11,10 @@ namespace karvelo {
 TDlgDuplicateFav::TDlgDuplicateFav(QWidget* parent) : TOKBottomDlg(0, parent) {
     setObjectName("DlgDuplicateFav");
     setWindowTitle(QStringLiteral("Duplicate task"));
-    QRadioButton* radioAdd = NamedRadio("RadioAdd", QStringLiteral("add new task (duplicate)"));
+    QRadioButton* radioAdd =
+        controls::Radio("RadioAdd", QStringLiteral("add new task (duplicate)"));
     radioAdd->setChecked(true);
-    radioReplace_ = NamedRadio("RadioReplace", QStringLiteral("replace old task"));
+    radioReplace_ = controls::Radio("RadioReplace", QStringLiteral("replace old task"));
     Body()->addWidget(new QLabel(QString::fromLatin1(kQuestion)));
     Body()->addWidget(radioAdd);
     Body()->addWidget(radioReplace_);

@@ -1,6 +1,6 @@
+#include "dialogs/ControlMakers.h"
 #include "dialogs/DateTimeFields.h"
 #include "dialogs/DlgOptionsParts.h"
-#include "dialogs/DlgOptionsWidgets.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -23,7 +23,7 @@
 
 namespace karvelo {
 
-using namespace options;
+using namespace controls;
 
 namespace {
 

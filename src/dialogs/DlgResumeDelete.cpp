@@ -1,5 +1,7 @@
 #include "dialogs/DlgResumeDelete.h"
 
+#include "dialogs/ControlMakers.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -16,11 +18,11 @@ TDlgResumeDelete::TDlgResumeDelete(QWidget* parent) : TOKBottomDlg(kHelpContext,
     editFile_->setFrame(false);
     lblSize_ = new QLabel;
     lblSize_->setObjectName("LblSize");
-    radioAnother_ = NamedRadio("RadioAnother", QStringLiteral("&choose another destination"));
+    radioAnother_ = controls::Radio("RadioAnother", QStringLiteral("&choose another destination"));
     radioAnother_->setChecked(true);
     radioResume_ =
-        NamedRadio("RadioResume", QStringLiteral("&resume this file (download the rest)"));
-    radioDelete_ = NamedRadio("RadioDelete", QStringLiteral("&delete existing file"));
+        controls::Radio("RadioResume", QStringLiteral("&resume this file (download the rest)"));
+    radioDelete_ = controls::Radio("RadioDelete", QStringLiteral("&delete existing file"));
     Body()->addWidget(new QLabel(QStringLiteral("File")));
     Body()->addWidget(editFile_);
     Body()->addWidget(lblSize_);

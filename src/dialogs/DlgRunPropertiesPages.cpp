@@ -1,3 +1,4 @@
+#include "dialogs/ControlMakers.h"
 #include "dialogs/DateTimeFields.h"
 #include "dialogs/DlgRunPropertiesControls.h"
 #include "dialogs/MomentFields.h"
@@ -12,37 +13,14 @@ namespace karvelo {
 
 namespace {
 
+using controls::Check;
+using controls::Edit;
+using controls::Radio;
+using controls::Spin;
+
 template <class W> W* Named(W* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
-}
-
-QRadioButton* Radio(const char* name, const char* caption) {
-    return Named(new QRadioButton(QString::fromUtf8(caption)), name);
-}
-
-QCheckBox* Check(const char* name, const char* caption) {
-    return Named(new QCheckBox(QString::fromUtf8(caption)), name);
-}
-
-QLineEdit* Edit(const char* name) {
-    return Named(new QLineEdit, name);
-}
-
-QSpinBox* Spin(const char* name, int minimum, int maximum, int step, int value) {
-    auto* spin = Named(new QSpinBox, name);
-    spin->setRange(minimum, maximum);
-    spin->setSingleStep(step);
-    spin->setValue(value);
-    return spin;
-}
-
-// A label whose mnemonic moves the focus to buddy.
-QLabel* Label(const char* caption, QWidget* buddy = nullptr) {
-    auto* label = new QLabel(QString::fromUtf8(caption));
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
 }
 
 QButtonGroup* Group(QObject* owner, std::initializer_list<QRadioButton*> radios) {
@@ -55,7 +33,7 @@ QButtonGroup* Group(QObject* owner, std::initializer_list<QRadioButton*> radios)
 // Minimum results and the two existence boxes of both search pages.
 void AddSearchResults(QGridLayout* grid, int row, QSpinBox* maxHits, QCheckBox* existing,
                       QCheckBox* removeNonExisting) {
-    grid->addWidget(Label("Mi&nimum results:", maxHits), row, 0);
+    grid->addWidget(controls::Caption("Mi&nimum results:", maxHits), row, 0);
     grid->addWidget(maxHits, row, 1, Qt::AlignLeft);
     grid->addWidget(existing, row + 1, 0, 1, 2);
     grid->addWidget(removeNonExisting, row + 2, 0, 1, 2);
@@ -81,7 +59,7 @@ QWidget* DownUpLoadPage(QWidget* dialog, DlgRunPropertiesControls& c) {
         w->setToolTip(hint);
     auto* overwrite = new QHBoxLayout(c.panelOverwr);
     overwrite->setContentsMargins(0, 0, 0, 0);
-    overwrite->addWidget(Label("If remote file exists"));
+    overwrite->addWidget(controls::Caption("If remote file exists"));
     overwrite->addWidget(c.radioResume);
     overwrite->addWidget(c.radioDelete);
     overwrite->addWidget(c.radioRename);
@@ -93,10 +71,10 @@ QWidget* DownUpLoadPage(QWidget* dialog, DlgRunPropertiesControls& c) {
     local->addWidget(c.btnBrowseLocal);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Label("&Web location:", c.editWWW));
+    layout->addWidget(controls::Caption("&Web location:", c.editWWW));
     layout->addWidget(c.editWWW);
     layout->addWidget(c.chkFTPSearch);
-    layout->addWidget(Label("&Location on your computer:", c.editLocal));
+    layout->addWidget(controls::Caption("&Location on your computer:", c.editLocal));
     layout->addLayout(local);
     layout->addWidget(c.panelOverwr);
     layout->addStretch();
@@ -113,7 +91,7 @@ QWidget* FileSearchPage(DlgRunPropertiesControls& c) {
                                "Exact search", "Navigate", "Case insensitive substring match",
                                "Case sensitive substring match", "Case insensitive glob match",
                                "Case sensitive glob match", "Regular expression match"});
-    QLabel* typeLabel = Label("&Search type:", c.comboSrchType);
+    QLabel* typeLabel = controls::Caption("&Search type:", c.comboSrchType);
     // The search type is kept in the record but not offered.
     c.comboSrchType->hide();
     typeLabel->hide();
@@ -122,7 +100,7 @@ QWidget* FileSearchPage(DlgRunPropertiesControls& c) {
     c.chkRemoveNonExisting = Check("ChkRemoveNonExisting", "&Remove nonexisting");
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(Label("File&name:", c.editSrchFile), 0, 0);
+    grid->addWidget(controls::Caption("File&name:", c.editSrchFile), 0, 0);
     grid->addWidget(c.editSrchFile, 0, 1);
     grid->addWidget(typeLabel, 1, 0);
     grid->addWidget(c.comboSrchType, 1, 1);
@@ -141,11 +119,11 @@ QWidget* Mp3SearchPage(DlgRunPropertiesControls& c) {
     c.chkRemoveNonExisting2 = Check("ChkRemoveNonExisting2", "&Remove nonexisting");
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(Label("&Artist", c.editAuthor), 0, 0);
+    grid->addWidget(controls::Caption("&Artist", c.editAuthor), 0, 0);
     grid->addWidget(c.editAuthor, 0, 1);
-    grid->addWidget(Label("&Title", c.editSong), 1, 0);
+    grid->addWidget(controls::Caption("&Title", c.editSong), 1, 0);
     grid->addWidget(c.editSong, 1, 1);
-    grid->addWidget(Label("Al&bum", c.editAlbum), 2, 0);
+    grid->addWidget(controls::Caption("Al&bum", c.editAlbum), 2, 0);
     grid->addWidget(c.editAlbum, 2, 1);
     AddSearchResults(grid, 3, c.sEditMp3MaxHits, c.chkExisting2, c.chkRemoveNonExisting2);
     grid->setRowStretch(6, 1);
@@ -178,7 +156,7 @@ QWidget* StandardPage(QWidget* dialog, DlgRunPropertiesControls& c) {
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(kinds);
     layout->addWidget(c.notebook);
-    layout->addWidget(Label("&Comments:", c.memoComment));
+    layout->addWidget(controls::Caption("&Comments:", c.memoComment));
     layout->addWidget(c.memoComment);
     return page;
 }
@@ -205,20 +183,21 @@ QWidget* ConnectionsPage(QWidget* dialog, DlgRunPropertiesControls& c) {
     c.chkTruncate = Check("ChkTruncate", "&Download only first");
     c.sEditTruncate = Spin("SEditTruncate", 1, 100000000, 100, 1000);
     c.editReferer = Edit("EditReferer");
-    c.lblReferer = Label("&Referer for HTTP downloads (required by some servers)", c.editReferer);
+    c.lblReferer =
+        controls::Caption("&Referer for HTTP downloads (required by some servers)", c.editReferer);
     c.lblReferer->setObjectName("LblReferer");
     auto* login = new QGridLayout;
-    login->addWidget(Label("&User", c.editUser), 0, 0);
+    login->addWidget(controls::Caption("&User", c.editUser), 0, 0);
     login->addWidget(c.editUser, 0, 1, 1, 2);
-    login->addWidget(Label("Pass&word", c.editPassword), 1, 0);
+    login->addWidget(controls::Caption("Pass&word", c.editPassword), 1, 0);
     login->addWidget(c.editPassword, 1, 1, 1, 2);
-    login->addWidget(Label("P&ort:", c.editPort), 2, 0);
+    login->addWidget(controls::Caption("P&ort:", c.editPort), 2, 0);
     login->addWidget(c.editPort, 2, 1);
     login->setColumnStretch(2, 1);
     auto* truncate = new QHBoxLayout;
     truncate->addWidget(c.chkTruncate);
     truncate->addWidget(c.sEditTruncate);
-    truncate->addWidget(Label("&kB", c.sEditTruncate));
+    truncate->addWidget(controls::Caption("&kB", c.sEditTruncate));
     truncate->addStretch();
     auto* panel = new QVBoxLayout(c.panelConnections);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -258,17 +237,17 @@ QWidget* SearchPage(DlgRunPropertiesControls& c) {
     grid->addWidget(c.chkSrchExactFirst, 2, 0, 1, 4);
     grid->addWidget(c.chkSrchMaxHitsPerMatch, 3, 0);
     grid->addWidget(c.sEditSrchMaxHitsPerMatch, 3, 1);
-    grid->addWidget(Label("&Sort results by", c.comboSrchSort), 4, 0);
+    grid->addWidget(controls::Caption("&Sort results by", c.comboSrchSort), 4, 0);
     grid->addWidget(c.comboSrchSort, 4, 1, 1, 2);
     grid->addWidget(c.chkSrchSizes, 5, 0);
     grid->addWidget(c.editMinSize, 5, 1);
-    grid->addWidget(Label("and m&aximal", c.editMaxSize), 5, 2);
+    grid->addWidget(controls::Caption("and m&aximal", c.editMaxSize), 5, 2);
     grid->addWidget(c.editMaxSize, 5, 3);
-    grid->addWidget(Label("size in thousands of bytes"), 6, 1, 1, 3);
+    grid->addWidget(controls::Caption("size in thousands of bytes"), 6, 1, 1, 3);
     grid->setColumnStretch(3, 1);
 
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Label("Parameters for Ftpsearch compatible severs:"));
+    layout->addWidget(controls::Caption("Parameters for Ftpsearch compatible severs:"));
     layout->addLayout(grid);
     layout->addStretch();
     return page;
@@ -282,7 +261,7 @@ QWidget* SchedulePage(QWidget* dialog, DlgRunPropertiesControls& c) {
     auto* notBetween = new QHBoxLayout;
     notBetween->addWidget(c.chkSchUseNotBetween);
     notBetween->addWidget(c.timeNotBetween1);
-    notBetween->addWidget(Label("a&nd", c.timeNotBetween2));
+    notBetween->addWidget(controls::Caption("a&nd", c.timeNotBetween2));
     notBetween->addWidget(c.timeNotBetween2);
     notBetween->addStretch();
 
@@ -297,7 +276,8 @@ QWidget* SchedulePage(QWidget* dialog, DlgRunPropertiesControls& c) {
     Group(dialog, {c.radioSchStartNowNew, c.radioSchStartPlay, c.radioSchStartAt});
     auto* start = new QGroupBox(QStringLiteral("Start"));
     auto* startLayout = new QVBoxLayout(start);
-    auto* note = Label("You should also set in main menu: Tools - Automatically run tasks");
+    auto* note =
+        controls::Caption("You should also set in main menu: Tools - Automatically run tasks");
     note->setWordWrap(true);
     startLayout->addWidget(note);
     startLayout->addWidget(c.radioSchStartNowNew);
@@ -312,7 +292,7 @@ QWidget* SchedulePage(QWidget* dialog, DlgRunPropertiesControls& c) {
     c.comboSchRepeatEveryUnit = Named(new QComboBox, "ComboSchRepeatEveryUnit");
     c.comboSchRepeatEveryUnit->addItems({"hours", "days", "weeks"});
     c.timeSchRepeatEveryAt = NewTimePicker("TimeSchRepeatEveryAt");
-    QLabel* repeatAt = Label("a&t", c.timeSchRepeatEveryAt);
+    QLabel* repeatAt = controls::Caption("a&t", c.timeSchRepeatEveryAt);
     c.chkSrchRetry = Check("ChkSrchRetry", "R&epeat only when nothing found");
     auto* repeat = new QGridLayout(c.panelRepeatEvery);
     repeat->setContentsMargins(0, 0, 0, 0);

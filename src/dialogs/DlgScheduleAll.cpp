@@ -1,5 +1,6 @@
 #include "dialogs/DlgScheduleAll.h"
 
+#include "dialogs/ControlMakers.h"
 #include "dialogs/DateTimeFields.h"
 #include "model/DateTime.h"
 
@@ -18,8 +19,8 @@ TDlgScheduleAll::TDlgScheduleAll(Prompter& prompter, Clock clock, QWidget* paren
     setObjectName("DlgScheduleAll");
     setWindowTitle(QStringLiteral("Schedule selected tasks"));
     radioNowNew_ =
-        NamedRadio("RadioSchStartNowNew", QStringLiteral("&immediately at program startup"));
-    radioPlay_ = NamedRadio("RadioSchStartPlay", QStringLiteral("when &Run buton is pushed"));
+        controls::Radio("RadioSchStartNowNew", QStringLiteral("&immediately at program startup"));
+    radioPlay_ = controls::Radio("RadioSchStartPlay", QStringLiteral("when &Run buton is pushed"));
     radioPlay_->setChecked(true);
     at_ = NewMomentFields("RadioSchStartAt", "DateSchStartDate", "DateSchStartTime");
     at_.date->setDate(DateOf(clock_()));

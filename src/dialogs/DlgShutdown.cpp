@@ -1,5 +1,6 @@
 #include "dialogs/DlgShutdown.h"
 
+#include "dialogs/ControlMakers.h"
 #include "dialogs/DateTimeFields.h"
 
 #include <QDateEdit>
@@ -15,9 +16,9 @@ TDlgShutdown::TDlgShutdown(Prompter& prompter, Clock clock, QWidget* parent)
     : TOKBottomDlg(0, parent), prompter_(prompter), clock_(std::move(clock)) {
     setObjectName("DlgShutdown");
     setWindowTitle(QStringLiteral("Turn off computer"));
-    radioOnFinish_ = NamedRadio("RadioOnFinish", QStringLiteral("on &fininsh"));
+    radioOnFinish_ = controls::Radio("RadioOnFinish", QStringLiteral("on &fininsh"));
     at_ = NewMomentFields("RadioAt", "DateAt", "TimeAt");
-    radioNever_ = NamedRadio("RadioNever", QStringLiteral("ne&ver"));
+    radioNever_ = controls::Radio("RadioNever", QStringLiteral("ne&ver"));
     radioNever_->setChecked(true);
     WatchMomentFields(this, at_, prompter_, [this] { return DateOf(clock_()); });
     Preset(Plan::Never, 0);

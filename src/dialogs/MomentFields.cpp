@@ -1,5 +1,6 @@
 #include "dialogs/MomentFields.h"
 
+#include "dialogs/ControlMakers.h"
 #include "dialogs/DateTimeFields.h"
 #include "dialogs/OKBottomDlg.h"
 
@@ -14,7 +15,7 @@ namespace karvelo {
 
 MomentFields NewMomentFields(const char* radioName, const char* dateName, const char* timeName) {
     MomentFields fields;
-    fields.radio = NamedRadio(radioName, QStringLiteral("&on "));
+    fields.radio = controls::Radio(radioName, QStringLiteral("&on "));
     fields.date = NewDateEdit(dateName);
     fields.time = NewTimePicker(timeName);
     auto* at = new QLabel(QStringLiteral("&at"));

@@ -6,7 +6,6 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace karvelo {
@@ -42,12 +41,6 @@ QPushButton* TOKBottomDlg::CancelButton() const {
 
 bool TOKBottomDlg::CloseQuery(int) {
     return true;
-}
-
-QRadioButton* NamedRadio(const char* name, const QString& caption) {
-    auto* radio = new QRadioButton(caption);
-    radio->setObjectName(name);
-    return radio;
 }
 
 void ErrorBox(Prompter& prompter, const char* text, const char* title) {

@@ -4,7 +4,6 @@
 
 class QDialogButtonBox;
 class QPushButton;
-class QRadioButton;
 class QVBoxLayout;
 
 namespace karvelo {
@@ -40,9 +39,6 @@ private:
     QVBoxLayout* body_;
     QDialogButtonBox* buttons_;
 };
-
-// A radio button with its control name.
-QRadioButton* NamedRadio(const char* name, const QString& caption);
 
 // The error box of the dialogs: the error icon, an OK button.
 void ErrorBox(Prompter& prompter, const char* text, const char* title);

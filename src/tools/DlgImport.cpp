@@ -1,5 +1,6 @@
 #include "tools/DlgImport.h"
 
+#include "dialogs/ControlMakers.h"
 #include "engine/FileHelpers.h"
 #include "engine/UrlHelpers.h"
 #include "icons/IconSet.h"
@@ -69,7 +70,7 @@ TDlgImport::TDlgImport(Prompter& prompter, QWidget* parent)
     auto* radios = new QButtonGroup(this);
     auto* kinds = new QGridLayout;
     for (const KindRadio& r : kRadios) {
-        QRadioButton* radio = NamedRadio(r.name, QString::fromLatin1(r.caption));
+        QRadioButton* radio = controls::Radio(r.name, QString::fromLatin1(r.caption));
         radios->addButton(radio, static_cast<int>(r.kind));
         kinds->addWidget(radio, 0, kinds->count());
     }

@@ -1,4 +1,4 @@
-#include "dialogs/DlgOptionsWidgets.h"
+#include "dialogs/ControlMakers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-namespace karvelo::options {
+namespace karvelo::controls {
 
 QCheckBox* Check(const char* name, const QString& caption) {
     auto* box = new QCheckBox(caption);
@@ -82,4 +82,4 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, bool stretch) {
     return row;
 }
 
-} // namespace karvelo::options
+} // namespace karvelo::controls

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small makers of the options dialog's controls: each gets its objectName.
+// Small makers of the dialogs' controls: each gets its objectName.
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class QRadioButton;
 class QSpinBox;
 class QWidget;
 
-namespace karvelo::options {
+namespace karvelo::controls {
 
 QCheckBox* Check(const char* name, const QString& caption);
 QRadioButton* Radio(const char* name, const QString& caption);
@@ -27,9 +27,9 @@ QLineEdit* PortEdit(const char* name);
 QComboBox* Combo(const char* name, const QStringList& items);
 QPushButton* Button(const char* name, const QString& caption);
 QGroupBox* Group(const char* name, const QString& caption);
-// A label whose mnemonic focuses buddy.
-QLabel* Caption(const QString& text, QWidget* buddy);
+// A label whose mnemonic focuses buddy (when there is one).
+QLabel* Caption(const QString& text, QWidget* buddy = nullptr);
 // Lays widgets out side by side, stretching the end.
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, bool stretch = true);
 
-} // namespace karvelo::options
+} // namespace karvelo::controls
