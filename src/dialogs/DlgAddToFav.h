@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/HelpContexts.h"
 #include "dialogs/OKBottomDlg.h"
 
 #include <string>
@@ -17,7 +18,7 @@ class Prompter;
 class TDlgAddToFav : public TOKBottomDlg {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 45;
+    static constexpr int kHelpContext = help::kAddToFavourites;
 
     TDlgAddToFav(const std::vector<std::string>& groups, Prompter& prompter,
                  QWidget* parent = nullptr);

@@ -1,11 +1,13 @@
 #include "dialogs/DlgChkSrch.h"
 
+#include "dialogs/HelpContexts.h"
+
 #include <QCheckBox>
 #include <QVBoxLayout>
 
 namespace karvelo {
 
-TDlgChkSrch::TDlgChkSrch(QWidget* parent) : TOKBottomDlg(710, parent) {
+TDlgChkSrch::TDlgChkSrch(QWidget* parent) : TOKBottomDlg(help::kTaskStandard, parent) {
     setObjectName("DlgChkSrch");
     setWindowTitle(QStringLiteral("Options"));
     chkExisting_ = new QCheckBox(QStringLiteral("Check if found files &exist"));

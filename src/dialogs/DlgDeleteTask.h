@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/HelpContexts.h"
 #include "dialogs/OKBottomDlg.h"
 
 class QCheckBox;
@@ -13,7 +14,7 @@ namespace karvelo {
 class TDlgDeleteTask : public TOKBottomDlg {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 610;
+    static constexpr int kHelpContext = help::kDeleteTasks;
     static constexpr const char* kDeleteTasks = "Do you wish to delete selected tasks?";
     static constexpr const char* kDeleteGroup = "Do you wish to delete whole GROUP?";
 

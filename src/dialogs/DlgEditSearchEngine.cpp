@@ -1,12 +1,14 @@
 #include "dialogs/DlgEditSearchEngine.h"
 
+#include "dialogs/HelpContexts.h"
+
 #include <QFormLayout>
 #include <QVBoxLayout>
 
 namespace karvelo {
 
 TDlgEditSearchEngine::TDlgEditSearchEngine(Prompter& prompter, QWidget* parent)
-    : TOKBottomDlg(442, parent), prompter_(prompter),
+    : TOKBottomDlg(help::kEditSearchEngine, parent), prompter_(prompter),
       fields_(this, QStringLiteral("&Server"), QStringLiteral("Maximum &results per page")) {
     setObjectName("DlgEditSearchEngine");
     setWindowTitle(QStringLiteral("Edit search engine"));

@@ -1,11 +1,13 @@
 #include "dialogs/DlgInvalidRegEx.h"
 
+#include "dialogs/HelpContexts.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace karvelo {
 
-TDlgInvalidRegEx::TDlgInvalidRegEx(QWidget* parent) : TOKBottomDlg(431, parent) {
+TDlgInvalidRegEx::TDlgInvalidRegEx(QWidget* parent) : TOKBottomDlg(help::kPatternCheck, parent) {
     setObjectName("DlgInvalidRegEx");
     setWindowTitle(QStringLiteral("Invalid match pattern"));
     pattern_ = new QLabel;

@@ -5,6 +5,7 @@
 #include "dialogs/DlgOptionsParts.h"
 #include "dialogs/DlgSearchEngine.h"
 #include "dialogs/DlgSecialCharRegEx.h"
+#include "dialogs/HelpContexts.h"
 #include "dialogs/HelpTopic.h"
 #include "dialogs/OptionsRules.h"
 #include "model/ProgramPaths.h"
@@ -36,7 +37,7 @@ void TDlgOptions::ResetConnectionQuestion() {
 
 TDlgOptions::TDlgOptions(TOptions& settings, Prompter& prompter, OptionsServices services,
                          QWidget* parent)
-    : TOKBottomDlg(400, parent), settings_(settings), prompter_(prompter),
+    : TOKBottomDlg(help::kOptions, parent), settings_(settings), prompter_(prompter),
       services_(std::move(services)) {
     setObjectName("DlgOptions");
     setWindowTitle(QStringLiteral("Options"));

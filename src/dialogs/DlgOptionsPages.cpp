@@ -1,6 +1,7 @@
 #include "dialogs/ControlMakers.h"
 #include "dialogs/DateTimeFields.h"
 #include "dialogs/DlgOptionsParts.h"
+#include "dialogs/HelpContexts.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -201,7 +202,7 @@ QGroupBox* ProxyBox(const char* name, const QString& caption, QWidget* use,
 
 void TDlgOptions::BuildGeneral() {
     QWidget* page = AddPage("TabGeneral", QStringLiteral("General"));
-    QVBoxLayout* layout = PageLayout(page, 410);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsGeneral);
     QLineEdit* workDir = Edit("EditWorkDir");
     workDir->setReadOnly(true);
     QPushButton* browse = Button("BtnWorkDir", QStringLiteral("..."));
@@ -234,7 +235,7 @@ void TDlgOptions::BuildGeneral() {
 
 void TDlgOptions::BuildDownloads() {
     QWidget* page = AddPage("TabDownloads", QStringLiteral("Downloads"));
-    QVBoxLayout* layout = PageLayout(page, 430);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsDownloads);
     QCheckBox* rollBack =
         Check("ChkRollBack", QStringLiteral("&When resuming broken connection roll back"));
     QSpinBox* rollSpin = Spin("SpinRollBack", 0, 5000, 100, 200);
@@ -303,7 +304,7 @@ void TDlgOptions::BuildDownloads() {
 
 void TDlgOptions::BuildSearching() {
     QWidget* page = AddPage("TabSearching", QStringLiteral("Searching"));
-    QVBoxLayout* layout = PageLayout(page, 440);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsSearching);
     QSpinBox* maxHits = Spin("SEditSrchMaxHits", 1, 1000, 10, 50);
     auto* maxHitsRow = new QWidget;
     maxHitsRow->setObjectName("PanelSrchMaxHits");
@@ -392,7 +393,7 @@ void TDlgOptions::BuildSearching() {
 
 void TDlgOptions::BuildMp3() {
     QWidget* page = AddPage("TabMP3", QStringLiteral("MP3"));
-    QVBoxLayout* layout = PageLayout(page, 445);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsMp3);
     ServerList* mp3 = NewServerList("ListMp3SearchServers", "ChkSrchMp3",
                                     QStringLiteral("Use &MP3 search servers (in this order):"),
                                     "BtnMp3Search", "StdMp3.se", "UsrMp3.se", mp3SearchCopy_);
@@ -411,7 +412,7 @@ void TDlgOptions::BuildMp3() {
 
 void TDlgOptions::BuildSchedule() {
     QWidget* page = AddPage("TabSchedule", QStringLiteral("Schedule"));
-    QVBoxLayout* layout = PageLayout(page, 420);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsSchedule);
     QCheckBox* maxWork =
         Check("ChkSchUseMaxWorkTime", QStringLiteral("&WHOLE work no longer than"));
     QTimeEdit* maxTime = NewTimePicker("TimeSchMaxTime");
@@ -515,7 +516,7 @@ void TDlgOptions::BuildSchedule() {
 
 void TDlgOptions::BuildInternet() {
     QWidget* page = AddPage("TabInternet", QStringLiteral("Internet"));
-    QVBoxLayout* layout = PageLayout(page, 460);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsInternet);
     QComboBox* speed =
         Combo("ComboSpeed", {QStringLiteral("Small - old modems (14.4 kbps)"),
                              QStringLiteral("Medium - most new modems (56 kbps)"),
@@ -597,7 +598,7 @@ void TDlgOptions::BuildInternet() {
 
 void TDlgOptions::BuildConnections() {
     QWidget* page = AddPage("TabConnections", QStringLiteral("Connections"));
-    QVBoxLayout* layout = PageLayout(page, 470);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsConnections);
     QSpinBox* maxConn = Spin("SpinConnMaxConn", 1, 200, 5, 10);
     auto* maxRow = new QWidget;
     maxRow->setObjectName("PanelConnMaxConn");
@@ -644,7 +645,7 @@ void TDlgOptions::BuildConnections() {
 
 void TDlgOptions::BuildHttp() {
     QWidget* page = AddPage("TabHTTP", QStringLiteral("HTTP"));
-    QVBoxLayout* layout = PageLayout(page, 480);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsHttp);
     QSpinBox* maxConn = Spin("SpinHTTPMaxConnections", 1, 50, 1, 2);
     layout->addLayout(
         Row({Caption(QStringLiteral("&Maximal number of simultaneous connection with a server"),
@@ -668,7 +669,7 @@ void TDlgOptions::BuildHttp() {
 
 void TDlgOptions::BuildFtp() {
     QWidget* page = AddPage("TabFTP", QStringLiteral("FTP"));
-    QVBoxLayout* layout = PageLayout(page, 490);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsFtp);
     QSpinBox* maxConn = Spin("SpinFTPMaxConnections", 1, 50, 1, 1);
     layout->addLayout(
         Row({Caption(QStringLiteral("&Maximal number of simultaneous connection with a server"),
@@ -714,7 +715,7 @@ void TDlgOptions::BuildFtp() {
 
 void TDlgOptions::BuildInterface() {
     QWidget* page = AddPage("TabInterface", QStringLiteral("Interface"));
-    QVBoxLayout* layout = PageLayout(page, 450);
+    QVBoxLayout* layout = PageLayout(page, help::kOptionsInterface);
     QCheckBox* showPasswords = Check("ChkShowPasswords", QStringLiteral("Show pass&words"));
     layout->addWidget(showPasswords);
     connect(showPasswords, &QCheckBox::clicked, this, &TDlgOptions::ShowPasswordsClicked);
@@ -816,7 +817,7 @@ void TDlgOptions::BuildHidden() {
     QWidget* page = AddPage("TabHidden", QStringLiteral("Other"));
     tabShown_.back() = false;
     page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    QVBoxLayout* layout = PageLayout(page, 400);
+    QVBoxLayout* layout = PageLayout(page, help::kOptions);
     layout->addWidget(Combo("ComboCountry", {}));
     layout->addWidget(Edit("EditDomain"));
     layout->addWidget(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/HelpContexts.h"
 #include "dialogs/OKBottomDlg.h"
 
 #include <string>
@@ -14,7 +15,7 @@ namespace karvelo {
 class TDlgPassword : public TOKBottomDlg {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 300;
+    static constexpr int kHelpContext = help::kPassword;
 
     explicit TDlgPassword(QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/HelpContexts.h"
 #include "dialogs/OKBottomDlg.h"
 
 class QLabel;
@@ -13,7 +14,7 @@ namespace karvelo {
 class TDlgResumeDelete : public TOKBottomDlg {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 600;
+    static constexpr int kHelpContext = help::kFileExists;
     enum class Choice { Another, Resume, Delete };
 
     explicit TDlgResumeDelete(QWidget* parent = nullptr);

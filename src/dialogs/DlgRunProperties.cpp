@@ -2,6 +2,7 @@
 
 #include "dialogs/DateTimeFields.h"
 #include "dialogs/DlgRunPropertiesControls.h"
+#include "dialogs/HelpContexts.h"
 #include "dialogs/HelpTopic.h"
 #include "dialogs/OkCancelButtons.h"
 #include "dialogs/TaskFormRules.h"
@@ -22,7 +23,7 @@ namespace karvelo {
 
 namespace {
 
-constexpr int kHelpContext = 700;
+constexpr int kHelpContext = help::kTaskProperties;
 constexpr int kExactSearch = static_cast<int>(TSearchType::ExactSearch);
 // Start dates further back than this show today instead.
 constexpr double kOldStartDays = 100.0;
@@ -61,10 +62,10 @@ TDlgRunProperties::TDlgRunProperties(const TOptions& settings, Prompter& prompte
     // F1 opens the help of the page shown.
     auto* pageHelp = new QShortcut(QKeySequence::HelpContents, this);
     connect(pageHelp, &QShortcut::activated, this, [&c] {
-        const std::pair<QWidget*, int> contexts[] = {{c.pageStandard, 710},
-                                                     {c.pageConnections, 720},
-                                                     {c.pageSearch, 730},
-                                                     {c.pageSchedule, 740}};
+        const std::pair<QWidget*, int> contexts[] = {{c.pageStandard, help::kTaskStandard},
+                                                     {c.pageConnections, help::kTaskConnections},
+                                                     {c.pageSearch, help::kTaskSearch},
+                                                     {c.pageSchedule, help::kTaskSchedule}};
         for (const auto& [page, context] : contexts)
             if (c.pages->currentWidget() == page)
                 ShowHelpTopic(context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/HelpContexts.h"
 #include "dialogs/MomentFields.h"
 #include "dialogs/OKBottomDlg.h"
 #include "model/DateTime.h"
@@ -19,7 +20,7 @@ class TDlgScheduleAll : public TOKBottomDlg {
     Q_OBJECT
 public:
     using Clock = std::function<TDateTime()>;
-    static constexpr int kHelpContext = 200;
+    static constexpr int kHelpContext = help::kScheduleAll;
 
     explicit TDlgScheduleAll(Prompter& prompter, Clock clock = Now, QWidget* parent = nullptr);
 

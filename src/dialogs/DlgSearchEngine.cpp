@@ -1,5 +1,6 @@
 #include "dialogs/DlgSearchEngine.h"
 
+#include "dialogs/HelpContexts.h"
 #include "dialogs/SearchEngineRules.h"
 #include "model/Text.h"
 #include "store/SearchCatalogue.h"
@@ -45,7 +46,7 @@ void ToggleSelectAll(QAbstractItemView* list) {
 } // namespace
 
 TDlgSearchEngine::TDlgSearchEngine(Prompter& prompter, QWidget* parent)
-    : TOKBottomDlg(441, parent), prompter_(prompter),
+    : TOKBottomDlg(help::kSearchEngine, parent), prompter_(prompter),
       fields_(this, QStringLiteral("Se&rver"), QStringLiteral("Ma&ximal results per page")) {
     setObjectName("DlgSearchEngine");
     setWindowTitle(QStringLiteral("Add search engines"));

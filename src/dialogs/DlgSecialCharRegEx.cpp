@@ -1,12 +1,15 @@
 #include "dialogs/DlgSecialCharRegEx.h"
 
+#include "dialogs/HelpContexts.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace karvelo {
 
-TDlgSecialCharRegEx::TDlgSecialCharRegEx(QWidget* parent) : TOKBottomDlg(431, parent) {
+TDlgSecialCharRegEx::TDlgSecialCharRegEx(QWidget* parent)
+    : TOKBottomDlg(help::kPatternCheck, parent) {
     setObjectName("DlgSecialCharRegEx");
     setWindowTitle(QStringLiteral("Special text pattern"));
     pattern_ = new QLabel;

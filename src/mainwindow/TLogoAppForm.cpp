@@ -126,6 +126,8 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     BuildToolbars();
     BuildTaskFileCommands();
     BuildFavouriteCommands();
+    BuildLocalCommands();
+    BuildAlternateCommands();
     BuildStatusIcons();
     BuildTray();
     BuildTimers();
@@ -145,6 +147,7 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     timerThreads_->setInterval(kDispatchInterval);
     connect(timerThreads_, &QTimer::timeout, this, &TLogoAppForm::ChkThreadsExecute);
     FormCreate(parameters);
+    StartLocalPage();
     FillFavouriteGroups();
     EnableCommands();
     timerThreads_->start();
@@ -172,7 +175,7 @@ void TLogoAppForm::BuildPages() {
     pageControl_->addTab(Page("TabRunning", splitRunning_), tr("Running"));
     pageControl_->addTab(Page("TabFinished", splitFinished_), tr("Finished"));
     pageControl_->addTab(Page("TabFavourites", BuildFavouritesPage()), tr("Favorites"));
-    pageControl_->addTab(Page("TabLocal", nullptr), tr("Local"));
+    pageControl_->addTab(Page("TabLocal", BuildLocalPage()), tr("Local"));
     setCentralWidget(pageControl_);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TLogoAppForm::PageChanged);
 
@@ -406,9 +409,11 @@ TaskListView* TLogoAppForm::CurrentList() const {
 void TLogoAppForm::PageChanged(int page) {
     tbarRunning_->setVisible(page == 0);
     tbarFinished_->setVisible(page == 1);
-    viewInfo_->setEnabled(page <= 1);
+    viewInfo_->setEnabled(page <= 2);
     viewInfo_->setChecked(InfoShown(page));
     TabFavouritesEnter(page == 2);
+    TabLocalEnter(page == kLocalPage);
+    FollowAlternatePage();
     if (TaskListView* list = CurrentList()) {
         if (list->SelectedRows().empty() && list->RowCount() > 0)
             list->SelectRow(0);
@@ -444,6 +449,9 @@ void TLogoAppForm::EnableCommands() {
     statusText_->setText(transfer ? QString::fromStdString(task->WebAddress()) : QString());
     if (pageControl_->currentIndex() == 2)
         EnableFavouriteCommands();
+    if (pageControl_->currentIndex() == kLocalPage)
+        EnableLocalCommands();
+    EnableAlternateCommands();
 }
 
 void TLogoAppForm::ShowAtStart() {

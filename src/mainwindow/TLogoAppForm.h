@@ -14,9 +14,11 @@
 #include "store/TaskStore.h"
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ namespace karvelo {
 
 struct OptionsServices;
 class FavouriteListView;
+class LocalPage;
 class DialUp;
 class PowerOff;
 class SharedBlock;
@@ -150,6 +153,33 @@ public:
     void FileViewExecute();
     using ViewerLauncher = std::function<bool(const std::string& program, const std::string& path)>;
     void SetViewerLauncher(ViewerLauncher launch) { viewerLauncher_ = std::move(launch); }
+    // The Local page (TLogoAppFormLocal.cpp): a file manager of the
+    // download folders, and "G&o to Disk Location", which shows a task's
+    // file there.
+    static constexpr int kLocalPage = 3;
+    LocalPage& Local() const { return *localPage_; }
+    void FileGoToHDDExecute();
+    void LocalMkDirExecute();
+    void LocalUpExecute();
+    void LocalRefreshExecute();
+    void LocalFindExecute();
+    void BtnOpenFolderClick();
+    // Delete on the page: to the trash when the settings say so, unless
+    // forGood (Shift+Delete).
+    void LocalDeleteExecute(bool forGood);
+    void EditCut1Execute();
+    void EditPaste1Execute();
+    void LocalPropertiesExecute();
+    // "Add to &Running" on the page: a task file is loaded, another file
+    // becomes a new upload.
+    void LocalToRunExecute();
+    // A double click on a file of the page.
+    void ListLocalDblClick(const std::string& path);
+    // The Help menu: the help pages, the tips, the plans.
+    void Context1Click();
+    void Index1Click();
+    void Tipoftheday1Click();
+    void ComingSoon1Click();
     // The personal password: toReveal checks it before passwords are shown
     // (true when it was given); otherwise it is set, changed or removed.
     bool ToolsPasswordExecute(bool toReveal = false);
@@ -218,6 +248,30 @@ public:
     const std::vector<FavouriteGroup>& Favourites() const { return favourites_; }
     QTreeWidget& TreeFavourites() const { return *treeFavourites_; }
     FavouriteListView& ListFavourites() const { return *listFavourites_; }
+
+    // The alternate page of the information panels (Running, Finished and
+    // Favourites), with its own toolbar: the Alternate menu shows while the
+    // page does (other pages hide it), and the commands act on the selected
+    // task of the current page.
+    void ShowAlternateMenu(bool shown);
+    TaskInfoPanel& FinishedInfo() const { return *finishedInfo_; }
+    TaskInfoPanel& FavouritesInfo() const { return *favouritesInfo_; }
+    void AlternateAddExecute();
+    void AlternateSetExecute();
+    void AlternateDeleteExecute();
+    void AltDisableExecute();
+    void AlternateSaveExecute();
+    void AlternateLoadExecute();
+    void AlternateSearchExecute();
+    void AlternateGoToPageExecute();
+    void PingAltUrlsExecute();
+    void ChkAltUrlsExecute();
+    // "&Run from this location" / "Add to &running": the download goes on
+    // from the selected address, or a new task is made from it.
+    void AlternateAddToRunExecute();
+    // How a saved search page is opened (tests record it).
+    using PageOpener = std::function<bool(const std::string& path)>;
+    void SetPageOpener(PageOpener open) { pageOpener_ = std::move(open); }
 
 signals:
     // Closing was allowed: the program ends.
@@ -467,6 +521,24 @@ private:
 
     QAction* viewFile_ = nullptr;
     ViewerLauncher viewerLauncher_;
+    // The Local page.
+    QWidget* BuildLocalPage();
+    void BuildLocalCommands();
+    void StartLocalPage();
+    void TabLocalEnter(bool entered);
+    void EnableLocalCommands();
+    void LocalCopyExecute();
+    // The selected task of the Running, Finished or Favourites page.
+    const TOptions* SelectedTaskOfPage() const;
+    LocalPage* localPage_ = nullptr;
+    QToolBar* tbarLocal_ = nullptr;
+    QMenu* menuLocal_ = nullptr;
+    QAction* localUp_ = nullptr;
+    QAction* editCut_ = nullptr;
+    QAction* editPaste_ = nullptr;
+    QAction* goToHDD_ = nullptr;
+    // The context of the page's connections, gone before its widgets are.
+    std::unique_ptr<QObject> localLife_ = std::make_unique<QObject>();
     // Finish actions.
     Facilities facilities_;
     std::unique_ptr<SoundQueue> sounds_;
@@ -492,6 +564,54 @@ private:
     std::string requestedEntry_;
     bool dialAborted_ = false;
     bool lineUp_ = false;
+
+    // The alternate page: the page, task and panel a command acts on.
+    struct AltView {
+        int page = -1;
+        TOptions* task = nullptr;
+        TaskInfoPanel* panel = nullptr;
+    };
+    AltView CurrentAlternates() const;
+    void BuildAlternateCommands();
+    // The menu follows the current page's panel.
+    void FollowAlternatePage();
+    void AlternatesChanged(const TOptions& task) override;
+    void ShowFavouriteInfo();
+    // The current page's rows again from its task's entries (select: the
+    // address whose row is selected), then the commands.
+    void RefreshAlternates(const std::string& select = {});
+    void EnableAlternateCommands();
+    // Runs a change of the task's entries; on Running in line with other
+    // changes of the lists, and only while the task is still there.
+    void ChangeAlternates(const AltView& view, std::function<void(TOptions&)> change);
+    void SaveListOfPage(int page);
+    // Add and Set: the typed address checked and completed for the task.
+    std::optional<std::string> CheckedEditAddress(const AltView& view);
+    void PutAlternate(const AltView& view, const std::string& url, bool replaceSelected);
+    void AltEntryChecked(int page, const std::string& address, bool checked);
+    void RunFromAlternate(const AltView& view, const std::string& address);
+    void NewTaskFromAlternate(const TOptions& source, const std::string& address);
+    TaskInfoPanel* favouritesInfo_ = nullptr;
+    QSplitter* splitFavouritesInfo_ = nullptr;
+    QAction* favouritesBtnInfo_ = nullptr;
+    QMenu* menuAlternate_ = nullptr;
+    QAction* alternateAdd_ = nullptr;
+    QAction* alternateSet_ = nullptr;
+    QAction* alternateDelete_ = nullptr;
+    QAction* altDisable_ = nullptr;
+    QAction* alternateSave_ = nullptr;
+    QAction* alternateLoad_ = nullptr;
+    QAction* alternateSearch_ = nullptr;
+    QAction* alternateGoToPage_ = nullptr;
+    QAction* pingAltUrls_ = nullptr;
+    QAction* chkAltUrls_ = nullptr;
+    QAction* alternateAddToRun_ = nullptr;
+    // The name last chosen for a list of addresses.
+    std::string altListFileName_;
+    // The commands' copy and paste keys, held while an alternate edit box
+    // has the focus.
+    std::vector<std::pair<QAction*, QList<QKeySequence>>> heldClipboardKeys_;
+    PageOpener pageOpener_;
 };
 
 } // namespace karvelo

@@ -189,9 +189,9 @@ void TLogoAppForm::DropURLTarget1Drop(const std::string& text) {
 }
 
 // The capture timer's first firing after start-up loads the task file
-// named on the command line (or dropped before), without a file dialog.
-// Without one the tip of the day would show here; it comes with its own
-// command.
+// named on the command line (or dropped before), without a file dialog;
+// without one, the tip of the day shows when the window is up and the
+// settings ask for it.
 bool TLogoAppForm::FirstCaptureTick() {
     if (!firstCaptureTick_)
         return false;
@@ -199,6 +199,8 @@ bool TLogoAppForm::FirstCaptureTick() {
     captureTimer_->setInterval(kCaptureInterval);
     if (!launch_.pendingTaskFile.empty())
         DownlLoadListExecute();
+    else if (isActiveWindow() && isVisible() && settings_->ShowTipOfTheDay())
+        Tipoftheday1Click();
     return true;
 }
 

@@ -18,8 +18,13 @@
 namespace karvelo {
 
 // The selected transfer of the current list: its full address with user,
-// password and port when passwords may be shown, else its address.
+// password and port when passwords may be shown, else its address. On the
+// Local page: the selected files.
 void TLogoAppForm::EditCopy1Execute() {
+    if (pageControl_->currentIndex() == kLocalPage) {
+        LocalCopyExecute();
+        return;
+    }
     TaskListView* list = CurrentList();
     const auto rows = list ? list->SelectedRows() : std::vector<int>{};
     if (rows.empty())
@@ -38,8 +43,13 @@ void TLogoAppForm::CopyTaskUrl(const TOptions& task) {
 }
 
 // Deletes the selected tasks of the Running or Finished page after the
-// question, with their local files and search pages when asked to.
+// question, with their local files and search pages when asked to; on the
+// Local page, the selected files and folders.
 void TLogoAppForm::GeneralDeleteExecute() {
+    if (pageControl_->currentIndex() == kLocalPage) {
+        LocalDeleteExecute(false);
+        return;
+    }
     const bool running = pageControl_->currentIndex() == 0;
     if (!running && pageControl_->currentIndex() != 1)
         return;

@@ -13,6 +13,7 @@
 #include "mainwindow/FavouriteRules.h"
 #include "mainwindow/FavouritesPage.h"
 #include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "model/Text.h"
 
@@ -52,11 +53,20 @@ std::unique_ptr<TOptions> CopyOf(const TOptions& task) {
 QWidget* TLogoAppForm::BuildFavouritesPage() {
     treeFavourites_ = NewGroupList();
     listFavourites_ = new FavouriteListView;
+    // The favourites beside their information panel, which starts hidden.
+    favouritesInfo_ = new TaskInfoPanel("Favourites", false);
+    splitFavouritesInfo_ = new QSplitter(Qt::Horizontal);
+    splitFavouritesInfo_->setObjectName("SplitFavouritesInfo");
+    splitFavouritesInfo_->setChildrenCollapsible(false);
+    splitFavouritesInfo_->addWidget(listFavourites_);
+    splitFavouritesInfo_->addWidget(favouritesInfo_);
+    splitFavouritesInfo_->setStretchFactor(0, 1);
+    favouritesInfo_->hide();
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName("SplitFavourites");
     split->setChildrenCollapsible(false);
     split->addWidget(treeFavourites_);
-    split->addWidget(listFavourites_);
+    split->addWidget(splitFavouritesInfo_);
     split->setStretchFactor(1, 1);
     split->setSizes({160, 600});
     QObject* life = favouritesLife_.get();
@@ -93,6 +103,11 @@ void TLogoAppForm::BuildFavouriteCommands() {
     QAction* newFavourite = action("FavNew", tr("&New..."), "new", [this] { FavNewExecute(true); });
     QAction* add =
         action("FavAdd", tr("Add to &Favorites"), "favourites", [this] { FavAddExecute(); });
+    favouritesBtnInfo_ = new QAction(icons::Named("info"), tr("Info"), this);
+    favouritesBtnInfo_->setObjectName("FavouritesBtnInfo");
+    favouritesBtnInfo_->setCheckable(true);
+    connect(favouritesBtnInfo_, &QAction::triggered, this,
+            [this](bool shown) { SetInfoShown(kFavouritesPage, shown); });
 
     menuFavourites_ = menuBar()->addMenu(tr("Favorite&s"));
     menuFavourites_->setObjectName("MenuFavourites");
@@ -108,6 +123,8 @@ void TLogoAppForm::BuildFavouriteCommands() {
     tbarFavourites_->addActions({newGroup, newFavourite});
     tbarFavourites_->addSeparator();
     tbarFavourites_->addActions({moveToRun_, generalDelete_, editProperties_, editCopy_});
+    tbarFavourites_->addSeparator();
+    tbarFavourites_->addAction(favouritesBtnInfo_);
     tbarFavourites_->hide();
     for (QToolBar* bar : {tbarRunning_, tbarFinished_}) {
         bar->addSeparator();
@@ -165,6 +182,9 @@ void TLogoAppForm::FillFavouriteGroups() {
     for (const FavouriteGroup& group : favourites_)
         AddGroupRow(*treeFavourites_, group.name);
     SelectGroup(0);
+    // The information panel opens as it was left.
+    if (header_.favouritesInfo)
+        SetInfoShown(kFavouritesPage, true);
 }
 
 void TLogoAppForm::TabFavouritesEnter(bool entered) {
@@ -211,6 +231,7 @@ void TLogoAppForm::TreeFavouritesSelectItem() {
     if (group < 0) {
         listFavourites_->clear();
         shownGroup_ = -1;
+        ShowFavouriteInfo();
     } else if (group != shownGroup_ || favouritesChanged_) {
         favouritesChanged_ = false;
         ShowGroup(group, 0);
@@ -225,6 +246,7 @@ void TLogoAppForm::ShowGroup(int group, int selectRow) {
 }
 
 void TLogoAppForm::ListFavouritesSelectItem() {
+    ShowFavouriteInfo();
     EnableCommands();
 }
 
@@ -360,6 +382,7 @@ void TLogoAppForm::FavPropertiesExecute() {
         return;
     TakeEditedTask(task, dialog.OwnOptions());
     listFavourites_->DrawRow(rows.front());
+    ShowFavouriteInfo();
     EnableCommands();
 }
 

@@ -1,4 +1,6 @@
-// The information panels of the Running and Finished pages.
+// The information panels of the Running, Finished and Favourites pages.
+#include "mainwindow/AlternatePage.h"
+#include "mainwindow/FavouritesPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
@@ -8,29 +10,48 @@
 #include <QTabWidget>
 
 namespace karvelo {
+namespace {
+
+constexpr int kFavouritesPage = 2;
+
+} // namespace
 
 bool TLogoAppForm::InfoShown(int page) const {
-    return page == 0 ? runBtnInfo_->isChecked() : page == 1 && finishedBtnInfo_->isChecked();
+    switch (page) {
+    case 0:
+        return runBtnInfo_->isChecked();
+    case 1:
+        return finishedBtnInfo_->isChecked();
+    case kFavouritesPage:
+        return favouritesBtnInfo_->isChecked();
+    default:
+        return false;
+    }
 }
 
-// Down, the list takes the left half of its page and the panel the rest;
-// up, the list fills the page.
+// Down, the list takes the left half of its place and the panel the rest;
+// up, the list fills it.
 void TLogoAppForm::SetInfoShown(int page, bool shown) {
-    if (page > 1)
+    if (page > kFavouritesPage)
         return;
-    QAction* button = page == 0 ? runBtnInfo_ : finishedBtnInfo_;
-    QSplitter* split = page == 0 ? splitRunning_ : splitFinished_;
-    TaskListView& list = page == 0 ? *listRunning_ : *listFinished_;
-    button->setChecked(shown);
-    (page == 0 ? header_.runningInfo : header_.finishedInfo) = shown;
+    QAction* const buttons[] = {runBtnInfo_, finishedBtnInfo_, favouritesBtnInfo_};
+    QSplitter* const splits[] = {splitRunning_, splitFinished_, splitFavouritesInfo_};
+    bool* const stored[] = {&header_.runningInfo, &header_.finishedInfo, &header_.favouritesInfo};
+    QSplitter* split = splits[page];
+    buttons[page]->setChecked(shown);
+    *stored[page] = shown;
     if (page == pageControl_->currentIndex())
         viewInfo_->setChecked(shown);
     split->widget(1)->setVisible(shown);
     if (shown) {
         const int half = std::max(split->width() / 2, 1);
         split->setSizes({half, half});
-        ShowTaskInfo(list);
+        if (page == kFavouritesPage)
+            ShowFavouriteInfo();
+        else
+            ShowTaskInfo(page == 0 ? *listRunning_ : *listFinished_);
     }
+    FollowAlternatePage();
 }
 
 void TLogoAppForm::ShowTaskInfo(TaskListView& list) {
@@ -42,6 +63,20 @@ void TLogoAppForm::ShowTaskInfo(TaskListView& list) {
     TOptions* task = rows.empty() ? nullptr : list.TaskAt(rows.front());
     panel.ShowTask(task, rows.empty() ? -1 : list.StateImageAt(rows.front()), autoRun_->isChecked(),
                    Now());
+    if (panel.ShowAlternates(task))
+        panel.Alternates().CopySelectionToEdit();
+    EnableAlternateCommands();
+}
+
+void TLogoAppForm::ShowFavouriteInfo() {
+    if (!InfoShown(kFavouritesPage))
+        return;
+    const auto rows = listFavourites_->SelectedRows();
+    TOptions* task = rows.empty() ? nullptr : listFavourites_->TaskAt(rows.front());
+    favouritesInfo_->ShowTask(task, -1, autoRun_->isChecked(), Now());
+    if (favouritesInfo_->ShowAlternates(task))
+        favouritesInfo_->Alternates().CopySelectionToEdit();
+    EnableAlternateCommands();
 }
 
 } // namespace karvelo

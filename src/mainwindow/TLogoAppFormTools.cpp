@@ -1,12 +1,18 @@
-// Commands that reach beyond the task lists: viewing a task's file in
-// Lumetrix, the personal password that guards the servers' passwords, and
-// the Help menu's links.
+// Commands that reach beyond the task lists: viewing a file in Lumetrix,
+// the personal password that guards the servers' passwords, and the Help
+// menu: help pages, tips, plans and links.
 #include "dialogs/AboutBox.h"
+#include "dialogs/DlgComingSoon.h"
 #include "dialogs/DlgPassword.h"
+#include "dialogs/DlgTipOfTheDay.h"
+#include "dialogs/HelpContexts.h"
+#include "dialogs/HelpTopic.h"
 #include "icons/IconSet.h"
 #include "mainwindow/FavouritesPage.h"
+#include "mainwindow/LocalPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "model/ProgramVersion.h"
+#include "platform/ProgramFolder.h"
 #include "platform/desktop/ShellOpen.h"
 
 #include <QAction>
@@ -14,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <filesystem>
 
@@ -36,6 +43,9 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
     viewFile_ = file->addAction(icons::Named("view"), tr("&View..."));
     viewFile_->setObjectName("FileView");
     connect(viewFile_, &QAction::triggered, this, &TLogoAppForm::FileViewExecute);
+    goToHDD_ = file->addAction(icons::Named("folder-open"), tr("G&o to Disk Location"));
+    goToHDD_->setObjectName("FileGoToHDD");
+    connect(goToHDD_, &QAction::triggered, this, &TLogoAppForm::FileGoToHDDExecute);
     QAction* password = tools->addAction(tr("&Password..."));
     password->setObjectName("ToolsPassword");
     connect(password, &QAction::triggered, this, [this] { ToolsPasswordExecute(); });
@@ -46,6 +56,18 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("MenuHelp");
+    const auto item = [this, help](const char* name, const QString& caption,
+                                   void (TLogoAppForm::*handler)()) {
+        QAction* a = help->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    item("Context1", tr("&Context"), &TLogoAppForm::Context1Click)
+        ->setShortcut(QKeySequence::HelpContents);
+    item("Index1", tr("&Index"), &TLogoAppForm::Index1Click);
+    item("Tipoftheday1", tr("&Tip of the Day..."), &TLogoAppForm::Tipoftheday1Click);
+    help->addSeparator();
     QAction* tell = help->addAction(tr("&Tell Your Friends..."));
     tell->setObjectName("FileSend1");
     connect(tell, &QAction::triggered, this, [this] {
@@ -55,6 +77,7 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
     QAction* visit = help->addAction(tr("Visit Our &Web Site"));
     visit->setObjectName("Visit1");
     connect(visit, &QAction::triggered, this, [] { ShellOpen(kHomePage); });
+    item("ComingSoon1", tr("Coming Soon..."), &TLogoAppForm::ComingSoon1Click);
     help->addSeparator();
     QAction* about = help->addAction(icons::Named("app"), tr("&About..."));
     about->setObjectName("HelpAbout1");
@@ -64,23 +87,36 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
     });
 }
 
-// The file of the selected task (a download's or an upload's local file)
-// opens in Lumetrix, which lies beside this program.
-void TLogoAppForm::FileViewExecute() {
-    const TOptions* task = nullptr;
+const TOptions* TLogoAppForm::SelectedTaskOfPage() const {
     if (TaskListView* list = CurrentList(); list && !list->SelectedRows().empty())
-        task = list->TaskAt(list->SelectedRows().front());
-    else if (pageControl_->currentIndex() == 2 && !listFavourites_->SelectedRows().empty())
-        task = listFavourites_->TaskAt(listFavourites_->SelectedRows().front());
-    if (!task)
-        return;
-    if (!task->IsTransfer()) {
-        prompter_.Message(ErrorMessage("Please select one of files from search engines on your "
-                                       "disk. Choose from menu \"Go to disk location\".",
-                                       "Unkown file"));
-        return;
+        return list->TaskAt(list->SelectedRows().front());
+    if (pageControl_->currentIndex() == 2 && !listFavourites_->SelectedRows().empty())
+        return listFavourites_->TaskAt(listFavourites_->SelectedRows().front());
+    return nullptr;
+}
+
+// The selected file of the Local page, or the file of the selected task (a
+// download's or an upload's local file), opens in Lumetrix, which lies
+// beside this program.
+void TLogoAppForm::FileViewExecute() {
+    std::string path;
+    if (pageControl_->currentIndex() == kLocalPage) {
+        const std::vector<std::string> selected = Local().SelectedPaths();
+        if (selected.empty() || Local().Selection() != LocalSelection::File)
+            return;
+        path = selected.front();
+    } else {
+        const TOptions* task = SelectedTaskOfPage();
+        if (!task)
+            return;
+        if (!task->IsTransfer()) {
+            prompter_.Message(ErrorMessage("Please select one of files from search engines on "
+                                           "your disk. Choose from menu \"Go to disk location\".",
+                                           "Unkown file"));
+            return;
+        }
+        path = task->SaveToFile();
     }
-    const std::string path = task->SaveToFile();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         prompter_.Message(ErrorMessage("File " + path + " doesn't exist!", "Invalid filename"));
@@ -154,6 +190,39 @@ bool TLogoAppForm::ToolsPasswordExecute(bool toReveal) {
         settings_->SetShowPasswords(false);
     SaveSettings();
     return true;
+}
+
+// The help page of the page shown.
+void TLogoAppForm::Context1Click() {
+    static constexpr int kPageContexts[] = {help::kRunningPage, help::kFinishedPage,
+                                            help::kFavouritesPage, help::kLocalPage};
+    const int page = pageControl_->currentIndex();
+    ShowHelpTopic(page >= 0 && page < 4 ? kPageContexts[page] : help::kRunningPage);
+}
+
+void TLogoAppForm::Index1Click() {
+    ShowHelpIndex();
+}
+
+// The tips shipped with the program; the box "Show tips at &startup" goes
+// back into the settings.
+void TLogoAppForm::Tipoftheday1Click() {
+    const std::vector<std::string> tips = ReadTips(ShippedDataFile("tips.txt").string());
+    if (tips.empty())
+        return;
+    // Each showing starts at a tip of its own.
+    const int first = QRandomGenerator::global()->bounded(static_cast<int>(tips.size()));
+    TDlgTipOfTheDay dialog(tips, first, settings_->ShowTipOfTheDay(), this);
+    runDialog_(dialog);
+    if (dialog.ShowAtStartup() != settings_->ShowTipOfTheDay()) {
+        settings_->SetShowTipOfTheDay(dialog.ShowAtStartup());
+        SaveSettings();
+    }
+}
+
+void TLogoAppForm::ComingSoon1Click() {
+    TDlgComingSoon dialog(this);
+    runDialog_(dialog);
 }
 
 } // namespace karvelo

@@ -1,12 +1,14 @@
 #include "mainwindow/TaskInfoPanel.h"
 
 #include "icons/IconSet.h"
+#include "mainwindow/AlternatePage.h"
 #include "mainwindow/TaskInfoText.h"
 
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace karvelo {
@@ -23,7 +25,11 @@ TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* paren
     : QFrame(parent), prefix_(prefix), running_(running) {
     setObjectName(prefix + "InfoPanel");
     setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(this);
+    pages_ = new QTabWidget;
+    pages_->setObjectName(prefix + "InfoPages");
+    auto* info = new QWidget;
+    info->setObjectName(prefix + "InfoLines");
+    lines_ = new QVBoxLayout(info);
     // The state line carries the disabled mark.
     state_ = AddLine("LabelState", "disable");
     firstStart_ = AddLine("LabelFirstStart");
@@ -41,14 +47,22 @@ TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* paren
         progress_ = new QProgressBar;
         progress_->setObjectName(prefix + "ProgressBar");
         progress_->setRange(0, 100);
-        layout->addWidget(progress_);
+        lines_->addWidget(progress_);
         speed_ = AddLine("LabelSpeed");
         timeLeft_ = AddLine("LabelTimeLeft");
         dialStatus_ = new QLabel;
         dialStatus_->setObjectName("LblDUN");
-        layout->addWidget(dialStatus_);
+        lines_->addWidget(dialStatus_);
     }
-    layout->addStretch(1);
+    lines_->addStretch(1);
+    alternates_ = new AlternatePage(prefix);
+    pages_->addTab(info, tr("Information"));
+    pages_->addTab(alternates_, tr("Alternate &URLs"));
+    pages_->setTabVisible(1, false);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(pages_);
+    connect(pages_, &QTabWidget::currentChanged, this, &TaskInfoPanel::pageChanged);
     ShowTask(nullptr, -1, false, 0);
 }
 
@@ -66,7 +80,7 @@ QLabel* TaskInfoPanel::AddLine(const QString& name, const QString& icon) {
         lineIcons_.insert(label, image);
     }
     row->addWidget(label, 1);
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    lines_->addLayout(row);
     return label;
 }
 
@@ -156,6 +170,31 @@ void TaskInfoPanel::SetDialStatus(const QString& text) {
 
 QString TaskInfoPanel::DialStatus() const {
     return dialStatus_->text();
+}
+
+bool TaskInfoPanel::ShowAlternates(const TOptions* task, const std::string& select) {
+    const bool shown = task && task->TaskType() != TTaskType::tskUpload;
+    const std::optional<TaskId> showing = shown ? std::optional<TaskId>(task->Id()) : std::nullopt;
+    const bool another = showing != alternatesOf_;
+    alternatesOf_ = showing;
+    pages_->setTabText(1, task && task->IsSearch() ? tr("Search res&ults") : tr("Alternate &URLs"));
+    if (pages_->isTabVisible(1) != shown) {
+        pages_->setTabVisible(1, shown);
+        emit pageChanged();
+    }
+    alternates_->ShowEntries(shown ? task : nullptr, !select.empty()
+                                                         ? std::vector<std::string>{select}
+                                                     : another ? std::vector<std::string>{}
+                                                               : alternates_->SelectedAddresses());
+    return another;
+}
+
+bool TaskInfoPanel::AlternatesActive() const {
+    return pages_->isTabVisible(1) && pages_->currentIndex() == 1;
+}
+
+void TaskInfoPanel::SetAlternatesActive(bool active) {
+    pages_->setCurrentIndex(active ? 1 : 0);
 }
 
 } // namespace karvelo

@@ -4,21 +4,27 @@
 
 #include <QFrame>
 #include <QHash>
+#include <optional>
 
 class QColor;
 class QLabel;
 class QProgressBar;
+class QTabWidget;
+class QVBoxLayout;
 
 namespace karvelo {
 
-// The information panel of a task page: dates, state, size and resuming of
-// the selected task; the Running page's panel also shows its progress,
-// speed and time left.
+class AlternatePage;
+
+// The information panel of a task page, in two pages: the information
+// lines (dates, state, size and resuming of the selected task; the Running
+// page's panel also shows its progress, speed and time left) and the
+// task's alternate addresses (hidden for uploads).
 class TaskInfoPanel : public QFrame {
     Q_OBJECT
 public:
-    // prefix names the controls ("Run", "Finished"); running adds the
-    // next start and the progress part.
+    // prefix names the controls ("Run", "Finished", "Favourites"); running
+    // adds the next start and the progress part.
     TaskInfoPanel(const QString& prefix, bool running, QWidget* parent = nullptr);
 
     // Fills the panel for a task, or shows the bare captions for none.
@@ -30,6 +36,20 @@ public:
     // The line of the dial-up connection (Running only).
     void SetDialStatus(const QString& text);
     QString DialStatus() const;
+
+    // The alternate page for a task: titled for its kind, hidden for an
+    // upload and for no task, its rows rebuilt. The row of select is
+    // selected; else the rows selected before, while the same task is
+    // shown again; else the first row. True when another task is shown.
+    bool ShowAlternates(const TOptions* task, const std::string& select = {});
+    AlternatePage& Alternates() const { return *alternates_; }
+    // Whether the alternate page is the one shown.
+    bool AlternatesActive() const;
+    void SetAlternatesActive(bool active);
+
+signals:
+    // The other page was chosen, or the alternate page hidden.
+    void pageChanged();
 
 private:
     QLabel* AddLine(const QString& name, const QString& icon = {});
@@ -53,6 +73,10 @@ private:
     QLabel* timeLeft_ = nullptr;
     QLabel* dialStatus_ = nullptr;
     QHash<QLabel*, QLabel*> lineIcons_;
+    QTabWidget* pages_;
+    QVBoxLayout* lines_;
+    AlternatePage* alternates_;
+    std::optional<TaskId> alternatesOf_; // the task the alternate page shows
 };
 
 } // namespace karvelo

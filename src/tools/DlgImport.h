@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/HelpContexts.h"
 #include "dialogs/OKBottomDlg.h"
 #include "store/TextImport.h"
 
@@ -22,7 +23,7 @@ class Prompter;
 class TDlgImport : public TOKBottomDlg {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 500;
+    static constexpr int kHelpContext = help::kImportText;
 
     explicit TDlgImport(Prompter& prompter, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/HelpContexts.h"
 #include "dialogs/OKBottomDlg.h"
 
 #include <vector>
@@ -19,7 +20,7 @@ class TOptions;
 class TDlgImportBin : public TOKBottomDlg {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 550;
+    static constexpr int kHelpContext = help::kImportTasks;
     // The state image of a task already in the Running list.
     static constexpr int kDuplicateImage = 7;
 

@@ -1,6 +1,7 @@
 // The real karvelo on an X server of the test's own, used only through the
 // keyboard, the mouse and the clipboard, as a person would: a download typed
-// into the new-task dialog, and one copied while the clipboard is watched.
+// into the new-task dialog, one copied while the clipboard is watched, and
+// the Local page's keys.
 #include "store/FirstRunSettings.h"
 #include "store/TaskStore.h"
 #include "support/NginxPeer.h"
@@ -10,7 +11,9 @@
 #include "support/XvfbDisplay.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
@@ -40,7 +43,7 @@ protected:
 
     // Settings of a user who runs new tasks at once and watches the
     // clipboard for *.bin files (the toggle itself is switched by the test).
-    void WriteSettings() {
+    void WriteSettings(const std::function<void(TOptions&)>& change = {}) {
         test::ScriptedPrompter prompter;
         TOptions settings;
         ApplyFirstRunSettings(settings);
@@ -51,6 +54,8 @@ protected:
         settings.SetDelayConnect(0);
         settings.SetWorkDir(downloads.path().string());
         settings.MonitoredFiles() = {"Y*.bin"};
+        if (change)
+            change(settings);
         ASSERT_TRUE(TaskStore(folder, prompter).SaveSettings(settings, {}));
     }
     std::map<std::string, std::string> Environment() {
@@ -124,6 +129,53 @@ TEST_F(KarveloDesktop, DownloadsTypedIntoTheNewTaskDialogAndCopiedToTheClipboard
     EXPECT_EQ(finished[1]->SaveToFile(), (downloads / "copied.bin").string());
     EXPECT_TRUE(test::ReadFileBytes(downloads / "copied.bin") ==
                 test::ReadFileBytes(served / "copied.bin"));
+    EXPECT_TRUE(program.Running());
+}
+
+// Where the Local page's tab lies in a window placed at the screen's
+// corner (no window manager runs): below the menu bar and the toolbar.
+constexpr int kLocalTabX = 254;
+constexpr int kLocalTabY = 89;
+
+TEST_F(KarveloDesktop, TheLocalPageGoesUpWithBackspaceAndDeletesToTheTrash) {
+    ASSERT_TRUE(display.Started()) << "Xvfb";
+    downloads.Write("sub/inner/part.bin", RandomBytes(1000, 3));
+    downloads.Write("sub/notes.txt", "notes");
+    downloads.Write("readme.txt", "read me");
+    downloads.Write("photos.zip", RandomBytes(250000, 4));
+    downloads.Write("setup.exe", RandomBytes(90000, 5));
+    fs::create_directories(downloads / "music");
+    WriteSettings([&](TOptions& settings) {
+        settings.SetWorkDir((downloads / "sub").string());
+        settings.SetRecycledDel(true);
+    });
+    test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
+    const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
+    ASSERT_FALSE(window.empty()) << Log();
+
+    // A click on the Local tab, then Backspace: up from "sub", which stays
+    // selected.
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Click(window, kLocalTabX, kLocalTabY));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(display.Key("BackSpace"));
+    std::this_thread::sleep_for(1s);
+    const fs::path shot = home / "local-page.png";
+    ASSERT_TRUE(display.Screenshot(shot, "900x560+0+0"));
+    // KARVELO_SCREENSHOTS names a folder that keeps the picture.
+    if (const char* keep = std::getenv("KARVELO_SCREENSHOTS"))
+        fs::copy_file(shot, fs::path(keep) / "local-page.png",
+                      fs::copy_options::overwrite_existing);
+
+    // Delete sends the selected folder to the trash.
+    ASSERT_TRUE(display.Key("Delete"));
+    const fs::path trashed = home / ".local/share/Trash/files/sub";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline && !fs::exists(trashed))
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(fs::exists(trashed / "inner/part.bin")) << Log();
+    EXPECT_FALSE(fs::exists(downloads / "sub"));
+    EXPECT_TRUE(fs::exists(downloads / "readme.txt"));
     EXPECT_TRUE(program.Running());
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/HelpTopic.h"
 #include "model/ProgramVersion.h"
 #include "support/ScriptedPrompter.h"
+#include "support/OpenedUrls.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -25,19 +26,9 @@
 namespace karvelo {
 namespace {
 
+using test::OpenedUrls;
 using test::ScriptedPrompter;
 using test::TempDir;
-
-// Takes the place of the desktop's viewer for file URLs while it lives.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
-    Q_INVOKABLE void Open(const QUrl& url) { urls << url; }
-
-    QList<QUrl> urls;
-};
 
 // A program folder of its own, holding the help page of one context.
 class HelpPages : public ::testing::Test {
@@ -200,4 +191,3 @@ TEST(AboutBox, AClickOnThePictureOrThePanelCloses) {
 } // namespace
 } // namespace karvelo
 
-#include "SmallDialogsTest.moc"

@@ -2,6 +2,7 @@
 // and writes the pictures shown in the README:
 //   window_screenshots OUTPUT_FOLDER
 #include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "model/DateTime.h"
 #include "store/FirstRunSettings.h"
@@ -90,6 +91,25 @@ int main(int argc, char** argv) {
         task->SetEnabled(s.enabled);
         task->SetComment(s.comment);
         task->SetFirstStart(s.done > 0 ? Now() - 0.02 : 0);
+        if (s.start == TStart::startAt) {
+            // Mirrors of the file, checked and pinged before; the task
+            // waits for its time, so no worker ever asks them.
+            const struct {
+                const char* base;
+                int64_t size;
+                Word ping;
+            } mirrors[] = {{"http://mirror.example.net/firmware/", s.size, 38},
+                           {"ftp://ftp.example.org/pub/", s.size, 112},
+                           {"http://old.example.com/", -1, 0}};
+            for (const auto& m : mirrors) {
+                TServerItem& entry = task->AltAdresses().Add();
+                entry.SetServer(std::string(m.base) + s.name);
+                entry.SetEnabled(m.size >= 0);
+                entry.SetSize(m.size);
+                entry.SetResuming(m.ping < 100);
+                entry.SetPingTime(m.ping);
+            }
+        }
         if (s.done > 0) {
             // A partial file (sparse) makes the row show its progress.
             std::ofstream(task->SaveToFile()).close();
@@ -118,6 +138,15 @@ int main(int argc, char** argv) {
     list.SelectRow(list.RowOf(list.TaskAt(0)));
     Settle(300);
     window.grab().save(QString::fromStdString(out + "/information-panel.png"));
+
+    // The same panel on its second page: the scheduled task's alternate
+    // addresses.
+    for (int row = 0; row < list.RowCount(); ++row)
+        if (list.TaskAt(row)->Start() == TStart::startAt)
+            list.SelectRow(row);
+    window.RunInfo().SetAlternatesActive(true);
+    Settle(300);
+    window.grab().save(QString::fromStdString(out + "/alternate-page.png"));
     ::close(silent);
     return 0;
 }

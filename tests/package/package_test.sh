@@ -51,6 +51,7 @@ dpkg -x "$deb" "$root"
 installed=(
   usr/bin/karvelo usr/bin/karvelo-get usr/bin/karvelo-zipfix usr/bin/lumetrix
   usr/share/karvelo/StdMirr.txt
+  usr/share/karvelo/help/index.html usr/share/karvelo/tips.txt
   usr/share/applications/example.karvelo.Karvelo.desktop
   usr/share/applications/example.karvelo.Lumetrix.desktop
   usr/share/icons/hicolor/scalable/apps/karvelo.svg

@@ -1,0 +1,429 @@
+// The alternate page of the information panels: the rows follow the task's
+// entries through Add, Set, Delete, Disable/Enable and the list files, the
+// commands refuse what cannot run, and a check by a real worker fills the
+// Size column.
+#include "mainwindow/AlternatePage.h"
+
+#include "WindowFixture.h"
+#include "dialogs/DlgChkSrch.h"
+#include "dialogs/DlgRunProperties.h"
+#include "engine/ProcessWide.h"
+#include "mainwindow/FavouritesPage.h"
+#include "mainwindow/TaskInfoPanel.h"
+#include "support/NginxPeer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <fstream>
+
+namespace karvelo::test {
+namespace {
+
+std::vector<std::string> AddressesOf(const TOptions& task) {
+    std::vector<std::string> urls;
+    for (int i = 0; i < task.AltAdresses().Count(); ++i)
+        urls.push_back(task.AltAdresses().Items(i).ServerUrl());
+    return urls;
+}
+
+class AlternatePageTest : public WindowFixture {
+protected:
+    // The search options dialogs shown (and accepted as they open).
+    int optionDialogs = 0;
+
+    // A Running download of file.zip with the given (enabled) alternates,
+    // the window open on it with the alternate page shown.
+    TOptions& OpenOnDownload(const std::vector<std::string>& alternates, int64_t size = -1) {
+        auto task = Download("file.zip");
+        task->SetSize(size);
+        for (const std::string& url : alternates) {
+            TServerItem& entry = task->AltAdresses().Add();
+            entry.SetServer(url);
+            entry.SetEnabled(true);
+        }
+        WriteRunning({task.get()});
+        OpenAndShow(0);
+        return Task(0);
+    }
+    void OpenAndShow(int page) {
+        Open();
+        window->SetDialogRunner([this](QDialog& dialog) {
+            optionDialogs += qobject_cast<TDlgChkSrch*>(&dialog) ? 1 : 0;
+            return true;
+        });
+        Pages()->setCurrentIndex(page);
+        const char* buttons[] = {"RunBtnInfo", "FinishedBtnInfo", "FavouritesBtnInfo"};
+        Action(buttons[page])->trigger();
+        Panel(page).SetAlternatesActive(true);
+    }
+    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
+    QTabWidget* Pages() const { return window->findChild<QTabWidget*>("PageControl"); }
+    TaskInfoPanel& Panel(int page) const {
+        return page == 0   ? window->RunInfo()
+               : page == 1 ? window->FinishedInfo()
+                           : window->FavouritesInfo();
+    }
+    AlternatePage& Page(int page = 0) const { return Panel(page).Alternates(); }
+    std::vector<std::string> Rows(int page = 0) const {
+        std::vector<std::string> rows;
+        for (int row = 0; row < Page(page).RowCount(); ++row)
+            rows.push_back(Page(page).AddressAt(row));
+        return rows;
+    }
+    void Type(const std::string& text, int page = 0) {
+        Page(page).Edit().setText(QString::fromStdString(text));
+    }
+    // An address on the silent server: workers that run in these tests
+    // connect to nothing outside this machine.
+    std::string Mirror(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(silentPort) + "/mirror/" + path;
+    }
+    std::string LastTitle() const {
+        return prompter.messages.empty() ? "" : prompter.messages.back().title;
+    }
+    TaskList StoredRunning() {
+        return TaskStore(home.path().string() + "/", prompter).LoadTaskList(TaskStore::kRunning);
+    }
+};
+
+TEST_F(AlternatePageTest, TypedAddressesAreCompletedAndACaseOnlyDifferenceUpdatesItsRow) {
+    // The task's own address is not listed.
+    TOptions& task = OpenOnDownload({Download("file.zip")->WebAddress()});
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(Page().Toolbar().isVisibleTo(window.get()));
+    EXPECT_TRUE(window->findChild<QMenu*>("MenuAlternate")->menuAction()->isVisible());
+    // The Local page hides the menu; coming back shows it again.
+    auto* pages = window->findChild<QTabWidget*>("PageControl");
+    pages->setCurrentIndex(3);
+    EXPECT_FALSE(window->findChild<QMenu*>("MenuAlternate")->menuAction()->isVisible());
+    pages->setCurrentIndex(0);
+    EXPECT_TRUE(window->findChild<QMenu*>("MenuAlternate")->menuAction()->isVisible());
+    EXPECT_FALSE(Action("AlternateSet")->isEnabled());
+
+    Type("ftp://mirror.example.net/pub/");
+    window->AlternateAddExecute();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"ftp://mirror.example.net/pub/file.zip"}));
+    EXPECT_EQ(Page().Edit().text(), "ftp://mirror.example.net/pub/file.zip");
+    EXPECT_TRUE(Action("AlternateSet")->isEnabled());
+    // A new address is written with the Running list at once.
+    ASSERT_EQ(StoredRunning().size(), 1u);
+    EXPECT_EQ(AddressesOf(*StoredRunning().front()).back(),
+              "ftp://mirror.example.net/pub/file.zip");
+
+    task.AltAdresses().Items(1).SetEnabled(false);
+    Type("FTP://Mirror.Example.NET/pub/file.zip");
+    window->AlternateAddExecute();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"ftp://Mirror.Example.NET/pub/file.zip"}));
+    EXPECT_TRUE(Page().CheckedAt(0));
+    EXPECT_EQ(AddressesOf(task), (std::vector<std::string>{
+                                     task.WebAddress(), "ftp://Mirror.Example.NET/pub/file.zip"}));
+    EXPECT_TRUE(task.AltAdresses().Items(1).Enabled());
+
+    Type("news://news.example.org/file.zip");
+    window->AlternateAddExecute();
+    EXPECT_EQ(LastTitle(), "Invalid Internet protocol");
+    EXPECT_EQ(Rows().size(), 1u);
+
+    // While an address is typed, Ctrl+C and Ctrl+V are the edit box's.
+    QAction* copyUrl = Action("EditCopy1");
+    copyUrl->setShortcut(QKeySequence::Copy);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Page().Edit().setFocus();
+    EXPECT_TRUE(copyUrl->shortcut().isEmpty());
+    Page().List().setFocus();
+    EXPECT_EQ(copyUrl->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    // The information page hides the menu and toolbar again.
+    Panel(0).SetAlternatesActive(false);
+    EXPECT_FALSE(window->findChild<QMenu*>("MenuAlternate")->menuAction()->isVisible());
+}
+
+TEST_F(AlternatePageTest, SetGivesTheSelectedRowAndItsEntryTheNewAddress) {
+    TOptions& task =
+        OpenOnDownload({"http://a.example.net/file.zip", "http://b.example.net/file.zip"});
+    Page().SelectRow(1);
+    EXPECT_EQ(Page().Edit().text(), "http://b.example.net/file.zip");
+    Type("http://c.example.net/pub/");
+    window->AlternateSetExecute();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"http://a.example.net/file.zip",
+                                                "http://c.example.net/pub/file.zip"}));
+    EXPECT_EQ(AddressesOf(task), (std::vector<std::string>{"http://a.example.net/file.zip",
+                                                           "http://c.example.net/pub/file.zip"}));
+    // An address that a row has already updates that row.
+    Type("http://A.example.net/file.zip");
+    window->AlternateSetExecute();
+    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(AddressesOf(task)[0], "http://A.example.net/file.zip");
+    // With no row selected the address becomes a new entry of its own.
+    Page().List().clearSelection();
+    Type("ftp://d.example.net/file.zip");
+    window->AlternateSetExecute();
+    EXPECT_EQ(AddressesOf(task).back(), "ftp://d.example.net/file.zip");
+    EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(AlternatePageTest, DeleteAndDisableFollowTheEntries) {
+    TOptions& task =
+        OpenOnDownload({"http://a.example.net/file.zip", "http://b.example.net/file.zip",
+                        "http://c.example.net/file.zip"});
+    AlternateListView& list = Page().List();
+    list.topLevelItem(0)->setSelected(true);
+    list.topLevelItem(1)->setSelected(true);
+    // A task that is drawn again (its worker reports) keeps the rows
+    // selected and the text typed.
+    Type("http://typed.example.net/");
+    window->ShowTaskInfo(window->ListRunning());
+    EXPECT_EQ(Page().SelectedRows(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Page().Edit().text(), "http://typed.example.net/");
+    window->AltDisableExecute();
+    EXPECT_FALSE(Page().CheckedAt(0));
+    EXPECT_FALSE(Page().CheckedAt(1));
+    EXPECT_FALSE(task.AltAdresses().Items(0).Enabled());
+    EXPECT_FALSE(task.AltAdresses().Items(1).Enabled());
+    EXPECT_TRUE(task.AltAdresses().Items(2).Enabled());
+    // A click on a row's box sets its entry.
+    list.topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(task.AltAdresses().Items(2).Enabled());
+    window->AltDisableExecute();
+    EXPECT_TRUE(task.AltAdresses().Items(0).Enabled());
+
+    window->AlternateDeleteExecute();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"http://c.example.net/file.zip"}));
+    EXPECT_EQ(AddressesOf(task), (std::vector<std::string>{"http://c.example.net/file.zip"}));
+    EXPECT_TRUE(Page().Edit().text().isEmpty());
+
+    // Ctrl+A and Delete in the list, as a user types them.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list.setFocus();
+    list.clearSelection();
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Page().SelectedRows().size(), 1u);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(task.AltAdresses().Count(), 0);
+    EXPECT_FALSE(Action("AlternateDelete")->isEnabled());
+}
+
+TEST_F(AlternatePageTest, SavedListsLoadBackAndRefusedLinesAreReported) {
+    OpenOnDownload({"http://a.example.net/file.zip", "ftp://b.example.net/pub/file.zip"});
+    const std::string saved = (home / "mirrors.lst").string();
+    prompter.fileAnswers.push_back(FileDialogResult{{saved}, 1});
+    window->AlternateSaveExecute();
+    ASSERT_EQ(prompter.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompter.fileDialogs[0].defaultExt, "lst");
+    std::ifstream in(saved);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // In the order of the rows, sorted by name.
+    EXPECT_EQ(text, "ftp://b.example.net/pub/file.zip\nhttp://a.example.net/file.zip\n");
+
+    // Another download takes the list, with one line it cannot take.
+    window.reset();
+    auto other = Download("file.zip");
+    WriteRunning({other.get()});
+    OpenAndShow(0);
+    std::ofstream(home / "more.txt") << text << "\r\nnews://x.example.org/file.zip\r\n\r\n";
+    prompter.fileAnswers.push_back(FileDialogResult{{(home / "more.txt").string()}, 2});
+    window->AlternateLoadExecute();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"ftp://b.example.net/pub/file.zip",
+                                                "http://a.example.net/file.zip"}));
+    EXPECT_EQ(LastTitle(), "Invalid adresses");
+    EXPECT_EQ(prompter.messages.back().text,
+              "Some text in input file doesn't match as alternate \r\nweb adress for this task.");
+    EXPECT_EQ(AddressesOf(*StoredRunning().front()).size(), 2u);
+
+    std::ofstream(home / "empty.lst") << "\n  \n";
+    prompter.fileAnswers.push_back(FileDialogResult{{(home / "empty.lst").string()}, 1});
+    window->AlternateLoadExecute();
+    EXPECT_EQ(LastTitle(), "Empty file");
+}
+
+TEST_F(AlternatePageTest, PingAndCheckRefuseWithoutAddressesOrWhileTheTaskRuns) {
+    TOptions& task = OpenOnDownload({Mirror("a/file.zip")});
+    task.SetLastStart(46000);
+    window->PingAltUrlsExecute();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              "There are no addresses to ping. Please search for some URLs.");
+    EXPECT_EQ(prompter.messages[0].title, "Error");
+    window->ChkAltUrlsExecute();
+    EXPECT_EQ(prompter.messages.back().text,
+              "There are no addresses to check. Please search for some URLs.");
+    EXPECT_EQ(window->ThreadCount() + window->QueueCount(), 0);
+
+    Type(Mirror("b/file.zip"));
+    window->AlternateAddExecute();
+    window->ListRunning().SelectRow(0);
+    window->DownlPlayExecute();
+    window->ChkAltUrlsExecute();
+    EXPECT_EQ(LastTitle(), "This task is running");
+    EXPECT_EQ(optionDialogs, 0);
+}
+
+TEST_F(AlternatePageTest, SearchingForMoreNeedsServersAndGoesOnWithTheDownload) {
+    TOptions& task = OpenOnDownload({Mirror("a/file.zip")});
+    // No search engine outside this machine may be asked.
+    for (TOptions* record : {&task, &window->GlobalSettings()}) {
+        record->FtpSearchServers().Clear();
+        record->HTTPSearchServers().Clear();
+        record->MP3SearchServers().Clear();
+    }
+    task.SetUseFtpSearch(false);
+    task.SetUseHttpSearch(false);
+    task.SetUseMp3Search(false);
+    window->AlternateSearchExecute();
+    EXPECT_EQ(LastTitle(), "File search");
+    EXPECT_EQ(optionDialogs, 0);
+
+    task.SetUseHttpSearch(true);
+    task.SetMaxHits(10);
+    window->DownlPlayExecute();
+    task.SetStartAddress(Mirror("a/file.zip"));
+    window->AlternateSearchExecute();
+    EXPECT_EQ(optionDialogs, 1);
+    EXPECT_TRUE(task.ForceSearch());
+    EXPECT_TRUE(task.OnlySearch());
+    EXPECT_TRUE(task.DownloadAfterSearch()); // it was running
+    EXPECT_TRUE(task.StartAddress().empty());
+    EXPECT_TRUE(window->Dispatcher().IsBusy(task));
+    window->Dispatcher().StopTask(task);
+}
+
+TEST_F(AlternatePageTest, RunningFromAnAddressOfAnotherSizeAsksFirst) {
+    TOptions& task = OpenOnDownload({Mirror("a/file.zip")}, 1000);
+    task.AltAdresses().Items(0).SetSize(2000);
+    Panel(0).ShowAlternates(&task);
+    EXPECT_EQ(Action("AlternateAddToRun")->text(), "&Run from this location");
+
+    prompter.answers.push_back(MsgButton::No);
+    window->AlternateAddToRunExecute();
+    EXPECT_EQ(prompter.messages.back().text,
+              "File size of selected alternate URL is not equal to original size. Do you wish to "
+              "download selected alternate URL?");
+    EXPECT_EQ(task.WebAddress(), Download("file.zip")->WebAddress());
+    EXPECT_EQ(window->ThreadCount(), 0);
+
+    prompter.answers.push_back(MsgButton::Yes);
+    window->AlternateAddToRunExecute();
+    EXPECT_EQ(task.TaskUrl(), Mirror("a/file.zip"));
+    EXPECT_EQ(task.StartAddress(), Mirror("a/file.zip"));
+    EXPECT_TRUE(window->Dispatcher().IsBusy(task));
+    window->Dispatcher().StopTask(task);
+}
+
+TEST_F(AlternatePageTest, AFinishedTasksAddressBecomesANewDownloadWithItsAlternates) {
+    auto done = Download("file.zip");
+    for (const char* url : {"http://a.example.net/file.zip", "http://b.example.net/other.zip",
+                            "ftp://c.example.net/FILE.ZIP"})
+        done->AltAdresses().Add().SetServer(url);
+    done->AltAdresses().Items(2).SetSize(777);
+    TaskStore(home.path().string() + "/", prompter)
+        .SaveTaskList(TaskStore::kFinished, {done.get()}, false);
+    OpenAndShow(1);
+    window->ListFinished().SelectRow(0);
+    EXPECT_EQ(Action("AlternateAddToRun")->text(), "Add to &running");
+    Page(1).SelectRow(Page(1).RowOf("ftp://c.example.net/FILE.ZIP"));
+    window->SetTaskDialogRunner([](TDlgRunProperties& dialog) {
+        dialog.SetOwnOptions(); // as OK does
+        return true;
+    });
+    window->AlternateAddToRunExecute();
+    EXPECT_EQ(Pages()->currentIndex(), 0);
+    ASSERT_EQ(window->ListRunning().RowCount(), 1);
+    const TOptions& added = Task(0);
+    EXPECT_EQ(added.WebAddress(), "ftp://c.example.net/FILE.ZIP");
+    EXPECT_EQ(AddressesOf(added), (std::vector<std::string>{"http://a.example.net/file.zip",
+                                                            "ftp://c.example.net/FILE.ZIP"}));
+    EXPECT_EQ(added.AltAdresses().Items(1).Size(), 777);
+    EXPECT_EQ(window->ThreadCount() + window->QueueCount(), 0); // new tasks wait for Run here
+    EXPECT_EQ(StoredRunning().size(), 1u);
+}
+
+TEST_F(AlternatePageTest, TheSearchPageOfAnAddressFoundByAnEngine) {
+    TOptions& task =
+        OpenOnDownload({"http://a.example.net/file.zip", "http://b.example.net/file.zip"});
+    TServerItem& found = task.AltAdresses().Items(1);
+    found.SetSearchEngine("http://www.filesearch.example/cgi?q=file.zip");
+    found.SetSENo(3);
+    std::vector<std::string> opened;
+    window->SetPageOpener([&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    Page().SelectRow(0);
+    window->AlternateGoToPageExecute();
+    EXPECT_EQ(prompter.messages.back().text, "This URL was not found with a search engine.\r\nWeb "
+                                             "page containing this URL is not present on disk.");
+    Page().SelectRow(1);
+    window->AlternateGoToPageExecute();
+    const std::string page =
+        (home / "search-download-file.zip" / "www.filesearch.example" / "003.htm").string();
+    EXPECT_EQ(prompter.messages.back().text, "File " + page + " doesn't exist. It was deleted.");
+    EXPECT_EQ(LastTitle(), "Page doesn't exist");
+    std::filesystem::create_directories(std::filesystem::path(page).parent_path());
+    std::ofstream(page) << "<html></html>";
+    window->AlternateGoToPageExecute();
+    EXPECT_EQ(opened, (std::vector<std::string>{page}));
+}
+
+TEST_F(AlternatePageTest, FavouritesHaveTheirPanelAndSearchesTheirResults) {
+    auto search = Download("file.zip");
+    search->SetTaskType(TTaskType::tskSearch);
+    search->SetWebAddress("file.zip");
+    search->AltAdresses().Add().SetServer("ftp://a.example.net/file.zip");
+    std::vector<std::unique_ptr<TOptions>> tasks;
+    tasks.push_back(std::move(search));
+    std::vector<FavouriteGroup> groups;
+    groups.push_back({"Tools", std::move(tasks)});
+    TaskStore(home.path().string() + "/", prompter).SaveFavourites({&groups[0]});
+    OpenAndShow(2);
+    window->ListFavourites().SelectRow(0);
+    EXPECT_EQ(Rows(2), (std::vector<std::string>{"ftp://a.example.net/file.zip"}));
+    EXPECT_EQ(window->findChild<QMenu*>("MenuAlternate")->title(), "Resu&lts");
+    EXPECT_FALSE(Action("AlternateSearch")->isEnabled());
+
+    Type("ftp://b.example.net/pub/file.zip", 2);
+    window->AlternateAddExecute();
+    const auto stored = TaskStore(home.path().string() + "/", prompter).LoadFavourites();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(AddressesOf(*stored[0].tasks[0]).size(), 2u);
+    // The button's state is kept in the settings file.
+    window.reset();
+    Open();
+    EXPECT_TRUE(Action("FavouritesBtnInfo")->isChecked());
+}
+
+// A real worker checks the addresses against nginx and fills the Size column.
+TEST_F(AlternatePageTest, CheckingAddressesFillsTheirSizes) {
+    TempDir served;
+    served.Write("file.zip", std::string(3000, 'k'));
+    served.Write("copy/file.zip", std::string(3000, 'k'));
+    NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+    auto task = Download("file.zip");
+    task->SetWebAddress(nginx.Url("file.zip"));
+    for (const char* path : {"file.zip", "copy/file.zip"}) {
+        TServerItem& entry = task->AltAdresses().Add();
+        entry.SetServer(nginx.Url(path));
+        entry.SetEnabled(true);
+    }
+    WriteRunning({task.get()});
+    OpenAndShow(0);
+    EXPECT_EQ(Page().List().topLevelItem(0)->text(1), "?");
+    window->ChkAltUrlsExecute();
+    EXPECT_EQ(optionDialogs, 1);
+    EXPECT_TRUE(WaitFor([&] {
+        return Page().RowCount() == 1 && Page().List().topLevelItem(0)->text(1) == "3000";
+    })) << Task(0).Status();
+    EXPECT_TRUE(WaitFor([&] { return !window->Dispatcher().IsBusy(Task(0)); }));
+}
+
+} // namespace
+} // namespace karvelo::test
