@@ -23,7 +23,12 @@ protected:
     const TDateTime today = std::floor(karvelo::Now());
 
     void SetUp() override { Open(); }
-    void TearDown() override { Globals().Online = true; }
+    // The online state and the dial rounds are process-wide: the next test
+    // starts online with no rounds counted.
+    void TearDown() override {
+        Globals().Online = true;
+        Globals().DialRounds = 0;
+    }
 
     QAction& Action(const char* name) const { return *window->findChild<QAction*>(name); }
     QLabel& Indicator(const char* name) const { return *window->findChild<QLabel*>(name); }
