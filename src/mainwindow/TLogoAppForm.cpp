@@ -217,6 +217,13 @@ void TLogoAppForm::ApplyLook() {
     }
 }
 
+QMenu* TLogoAppForm::AddPageMenu(const char* name, const QString& caption) {
+    auto* menu = new QMenu(caption, this);
+    menu->setObjectName(name);
+    menuBar()->insertMenu(menuBar()->findChild<QMenu*>("MenuHelp")->menuAction(), menu);
+    return menu;
+}
+
 void TLogoAppForm::BuildActions() {
     const auto addMenu = [this](const char* name, const QString& caption) {
         QMenu* menu = menuBar()->addMenu(caption);

@@ -302,6 +302,8 @@ private:
     // Building the window.
     void BuildPages();
     void BuildActions();
+    // A menu that shows only with its page or panel; it stands before Help.
+    QMenu* AddPageMenu(const char* name, const QString& caption);
     void BuildToolbars();
     void BuildStatusIcons();
     void BuildTray();

@@ -98,8 +98,7 @@ void TLogoAppForm::BuildAlternateCommands() {
         {alternateAddToRun_},
     };
     // The menu, and the same commands on each panel's alternate page.
-    menuAlternate_ = menuBar()->addMenu(tr("&Alternate"));
-    menuAlternate_->setObjectName("MenuAlternate");
+    menuAlternate_ = AddPageMenu("MenuAlternate", tr("&Alternate"));
     const std::pair<int, TaskInfoPanel*> panels[] = {{kRunningPage, runInfo_},
                                                      {kFinishedPage, finishedInfo_},
                                                      {kFavouritesPage, favouritesInfo_}};

@@ -109,8 +109,7 @@ void TLogoAppForm::BuildFavouriteCommands() {
     connect(favouritesBtnInfo_, &QAction::triggered, this,
             [this](bool shown) { SetInfoShown(kFavouritesPage, shown); });
 
-    menuFavourites_ = menuBar()->addMenu(tr("Favorite&s"));
-    menuFavourites_->setObjectName("MenuFavourites");
+    menuFavourites_ = AddPageMenu("MenuFavourites", tr("Favorite&s"));
     menuFavourites_->addActions({newGroup, newFavourite});
     menuFavourites_->addSeparator();
     menuFavourites_->addActions({moveToRun_, generalDelete_, editProperties_, editCopy_});

@@ -93,15 +93,12 @@ void TLogoAppForm::BuildLocalCommands() {
     editPaste_ =
         action("EditPaste1", tr("&Paste"), icons::Named("paste"), [this] { EditPaste1Execute(); });
 
-    menuLocal_ = new QMenu(tr("&Local"), this);
-    menuLocal_->setObjectName("MenuLocal");
+    menuLocal_ = AddPageMenu("MenuLocal", tr("&Local"));
     menuLocal_->addActions({mkDir, localUp_, refresh, find, openFolder, tree});
     menuLocal_->addSeparator();
     menuLocal_->addActions({editCut_, editCopy_, editPaste_, generalDelete_, editProperties_});
     menuLocal_->addSeparator();
     menuLocal_->addActions({moveToRun_, viewFile_});
-    QMenu* help = menuBar()->findChild<QMenu*>("MenuHelp");
-    menuBar()->insertMenu(help->menuAction(), menuLocal_);
     menuLocal_->menuAction()->setVisible(false);
 
     tbarLocal_ = addToolBar(QStringLiteral("TBarLocal"));

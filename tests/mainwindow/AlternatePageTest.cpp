@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -98,6 +99,9 @@ TEST_F(AlternatePageTest, TypedAddressesAreCompletedAndACaseOnlyDifferenceUpdate
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(Page().Toolbar().isVisibleTo(window.get()));
     EXPECT_TRUE(window->findChild<QMenu*>("MenuAlternate")->menuAction()->isVisible());
+    // The menus of pages and panels stand before Help.
+    const QList<QAction*> menus = window->menuBar()->actions();
+    EXPECT_EQ(menus.back()->menu()->objectName(), "MenuHelp");
     // The Local page hides the menu; coming back shows it again.
     auto* pages = window->findChild<QTabWidget*>("PageControl");
     pages->setCurrentIndex(3);
