@@ -377,9 +377,11 @@ private:
     // The part of the road that every new task shares (a download here, an
     // upload chosen on the Local page once that page exists): the dialog
     // shown until it is cancelled or its task may be added (true then), and
-    // the task added to Running.
+    // the task added to Running. A task set to start now starts at once when
+    // new tasks start at once, and (an upload of a file chosen on the Local
+    // page) always when alwaysStartNow is given.
     bool AcceptedNewTask(TDlgRunProperties& dialog);
-    void AddNewTask(const TOptions& record);
+    void AddNewTask(const TOptions& record, bool alwaysStartNow = false);
     void ShowTaskProperties(TaskListView& list, std::function<void(TOptions&)> afterEdit);
     // Tells the browser filter what to watch, once after monitoring was
     // switched on and again after something emptied the text.

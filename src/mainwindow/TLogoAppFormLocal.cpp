@@ -342,7 +342,7 @@ void TLogoAppForm::LocalToRunExecute() {
     dialog.ShowAsUpload(path, fs::path(path).filename().string());
     if (!AcceptedNewTask(dialog))
         return;
-    AddNewTask(dialog.OwnOptions());
+    AddNewTask(dialog.OwnOptions(), true);
     pageControl_->setCurrentIndex(0);
 }
 

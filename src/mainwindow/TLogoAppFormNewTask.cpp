@@ -93,18 +93,19 @@ bool TLogoAppForm::AcceptedNewTask(TDlgRunProperties& dialog) {
 
 // The new task joins the end of the Running list (in line with other list
 // changes) and starts at once when it is to.
-void TLogoAppForm::AddNewTask(const TOptions& record) {
+void TLogoAppForm::AddNewTask(const TOptions& record, bool alwaysStartNow) {
     // Held for the action, which may run later and must be copyable.
     auto task = std::make_shared<std::unique_ptr<TOptions>>(std::make_unique<TOptions>());
     TOptions& added = **task;
     added.CopyFrom(&record);
     ApplyMirrors(added, mirrors_, Now());
     PrepareNewTask(added, Now());
-    dispatcher_->Lists().Run([this, task, &added] {
+    dispatcher_->Lists().Run([this, task, &added, alwaysStartNow] {
         const int row = listRunning_->AddTask(std::move(*task));
         DrawTaskRow(*listRunning_, row);
         listRunning_->SelectRow(row);
-        if (StartsAtOnce(added, *settings_)) {
+        if (StartsAtOnce(added, *settings_) ||
+            (alwaysStartNow && added.Start() == TStart::startNowAll)) {
             added.SetStartAddress("");
             added.SetOnlySearch(false);
             dispatcher_->StartTask(added);

@@ -6,8 +6,8 @@
 #include "dialogs/DlgResumeDelete.h"
 #include "dialogs/HelpTopic.h"
 #include "model/ProgramVersion.h"
-#include "support/ScriptedPrompter.h"
 #include "support/OpenedUrls.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -190,4 +190,3 @@ TEST(AboutBox, AClickOnThePictureOrThePanelCloses) {
 
 } // namespace
 } // namespace karvelo
-

@@ -184,6 +184,23 @@ TEST_F(LocalPageTest, AddToRunningRefusesAFolderAndOpensAnUploadForAFile) {
     EXPECT_EQ(searched, "my file.txt");
     EXPECT_TRUE(upload);
     EXPECT_EQ(window->ListRunning().RowCount(), 0);
+
+    // Accepted and set to start now, the upload starts at once even where
+    // new tasks wait for a start.
+    window->GlobalSettings().SetStartNowNew(false);
+    window->SetTaskDialogRunner([](TDlgRunProperties& dialog) {
+        dialog.findChild<QLineEdit*>("EditWWW")->setText("ftp://127.0.0.1:1/incoming/");
+        dialog.SetOwnOptions();
+        dialog.OwnOptions().SetStart(TStart::startNowAll);
+        return true;
+    });
+    ShowLocal();
+    Select(work / "my file.txt");
+    window->LocalToRunExecute();
+    ASSERT_EQ(window->ListRunning().RowCount(), 1);
+    EXPECT_EQ(window->ListRunning().TaskAt(0)->TaskType(), TTaskType::tskUpload);
+    EXPECT_TRUE(window->TasksActive()) << "started at once";
+    window->DownlPauseExecute();
 }
 
 TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {
@@ -360,4 +377,3 @@ TEST_F(LocalPageTest, TheTipsBoxGoesBackIntoTheSettingsAndComingSoonShows) {
 
 } // namespace
 } // namespace karvelo::test
-
