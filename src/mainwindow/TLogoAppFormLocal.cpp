@@ -200,8 +200,9 @@ void TLogoAppForm::FileGoToHDDExecute() {
             localPage_->ShowFolder(Q(file.parent_path().string()),
                                    exists ? Q(file.filename().string()) : QString());
     } else if (task->IsSearch()) {
-        localPage_->ShowFolder(Q(settings_->WorkDir()));
-        const fs::path results = fs::path(settings_->WorkDir()) / SearchFileName(*task);
+        // The folder in which the task's search keeps its results.
+        const fs::path results(SearchFilePath(*task));
+        localPage_->ShowFolder(Q(results.parent_path().string()));
         if (!fs::exists(results, ec))
             Error(prompter_, "Folder " + results.string() + " doesn't exist!", "Error");
         else

@@ -213,6 +213,9 @@ TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {
     auto search = Download("setup.exe");
     search->SetTaskType(TTaskType::tskSearch);
     search->SetWebAddress("setup.exe");
+    // A search keeps its results in its own working folder.
+    home.Write("work/searches/other.txt", "x");
+    search->SetWorkDir((work / "searches").string());
     OpenOn({download.get(), missing.get(), search.get()});
     Page().ShowFolder("/");
 
@@ -235,10 +238,10 @@ TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {
     window->ListRunning().SelectRow(2);
     Page().ShowFolder("/");
     window->FileGoToHDDExecute();
-    EXPECT_EQ(Page().Folder().toStdString(), work.string());
+    EXPECT_EQ(Page().Folder().toStdString(), (work / "searches").string());
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text,
-              "Folder " + (work / "search-file-setup.exe").string() + " doesn't exist!");
+              "Folder " + (work / "searches/search-file-setup.exe").string() + " doesn't exist!");
     EXPECT_EQ(prompter.messages[1].title, "Error");
 }
 
