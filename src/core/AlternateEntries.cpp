@@ -28,11 +28,26 @@ std::vector<int> ShownAltEntries(const TOptions& task) {
     return shown;
 }
 
+std::string ShownAltAddress(const TServerItem& entry, bool showPasswords) {
+    const std::string url = entry.ServerUrl();
+    const UrlParts parts = SplitUrl(url);
+    if (showPasswords || parts.password.empty())
+        return url;
+    return BuildUrl(parts.scheme, parts.user, kHiddenPassword, parts.host, parts.port, parts.path);
+}
+
+std::string WithKeptPassword(const std::string& url, const TServerItem& entry) {
+    const UrlParts parts = SplitUrl(url);
+    if (parts.password != kHiddenPassword)
+        return url;
+    return BuildUrl(parts.scheme, parts.user, entry.Password(), parts.host, parts.port, parts.path);
+}
+
 bool PutAltEntry(TOptions& task, const std::string& url) {
     TServerCollection& entries = task.AltAdresses();
     const int found = FindAltEntry(entries, url);
     TServerItem& entry = found >= 0 ? entries.Items(found) : entries.Add();
-    entry.SetServer(url);
+    entry.SetServer(found >= 0 ? WithKeptPassword(url, entry) : url);
     entry.SetEnabled(true);
     if (found < 0)
         entry.SetSize(-1);

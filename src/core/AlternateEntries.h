@@ -17,6 +17,13 @@ std::string AltMatchKey(const std::string& url);
 int FindAltEntry(const TServerCollection& entries, const std::string& url);
 // The indexes of the entries the page lists: all but the task's own address.
 std::vector<int> ShownAltEntries(const TOptions& task);
+// The address an entry shows: its password is hidden behind
+// kHiddenPassword unless passwords are shown.
+inline constexpr const char* kHiddenPassword = "*****";
+std::string ShownAltAddress(const TServerItem& entry, bool showPasswords);
+// An address that carries kHiddenPassword (typed from a shown row) keeps
+// the password the entry has.
+std::string WithKeptPassword(const std::string& url, const TServerItem& entry);
 // Makes the address an enabled entry of the task: the entry it stands for
 // takes it, else a new one of unknown size is added. True when it was added.
 bool PutAltEntry(TOptions& task, const std::string& url);

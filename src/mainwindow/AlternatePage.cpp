@@ -132,7 +132,7 @@ void AlternatePage::ShowEntries(const TOptions* task, const std::vector<std::str
                 const TServerItem& entry = task->AltAdresses().Items(index);
                 auto* item = new AltItem;
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setText(0, QString::fromStdString(entry.ServerUrl()));
+                item->setText(0, QString::fromStdString(ShownAltAddress(entry, passwordsShown_)));
                 item->setText(1, QString::fromStdString(AltSizeText(entry.Size())));
                 item->setText(2, QString::fromStdString(AltPingText(entry.PingTime())));
                 item->setCheckState(0, entry.Enabled() ? Qt::Checked : Qt::Unchecked);

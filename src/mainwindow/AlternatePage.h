@@ -65,6 +65,9 @@ public:
     void CopySelectionToEdit();
     // Ticks or clears the box of the address's row, reporting nothing.
     void SetChecked(const std::string& address, bool checked);
+    // Whether the rows show the entries' passwords (else hidden); the next
+    // ShowEntries follows it.
+    void SetPasswordsShown(bool shown) { passwordsShown_ = shown; }
 
 signals:
     // The user ticked or cleared a row's box.
@@ -75,6 +78,7 @@ private:
     QLineEdit* edit_;
     AlternateListView* list_;
     bool filling_ = false;
+    bool passwordsShown_ = false;
 };
 
 } // namespace karvelo

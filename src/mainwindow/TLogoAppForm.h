@@ -584,6 +584,9 @@ private:
     // The current page's rows again from its task's entries (select: the
     // address whose row is selected), then the commands.
     void RefreshAlternates(const std::string& select = {});
+    // The alternate pages show the servers' passwords only while the
+    // settings show passwords.
+    void ApplyPasswordsShown();
     void EnableAlternateCommands();
     // Runs a change of the task's entries; on Running in line with other
     // changes of the lists, and only while the task is still there.

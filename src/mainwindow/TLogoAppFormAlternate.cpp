@@ -228,6 +228,12 @@ void TLogoAppForm::RefreshAlternates(const std::string& select) {
     EnableAlternateCommands();
 }
 
+void TLogoAppForm::ApplyPasswordsShown() {
+    for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favouritesInfo_})
+        panel->Alternates().SetPasswordsShown(settings_->ShowPasswords());
+    RefreshAlternates();
+}
+
 // A worker merged what it learnt (sizes, pings, search hits) into the task:
 // the Running panel shows it, keeping the selected rows.
 void TLogoAppForm::AlternatesChanged(const TOptions& task) {
@@ -283,8 +289,9 @@ void TLogoAppForm::PutAlternate(const AltView& view, const std::string& url, boo
         const int replaced =
             known || previous.empty() ? -1 : FindAltEntry(task.AltAdresses(), previous);
         if (replaced >= 0) {
-            task.AltAdresses().Items(replaced).SetServer(url);
-            task.AltAdresses().Items(replaced).SetEnabled(true);
+            TServerItem& entry = task.AltAdresses().Items(replaced);
+            entry.SetServer(WithKeptPassword(url, entry));
+            entry.SetEnabled(true);
         } else {
             PutAltEntry(task, url);
         }
@@ -562,7 +569,11 @@ void TLogoAppForm::AlternateAddToRunExecute() {
     const auto rows = page.SelectedRows();
     if (rows.empty())
         return;
-    const std::string address = page.AddressAt(rows.front());
+    // The entry's own address: the row may hide its password.
+    const int entry = FindAltEntry(view.task->AltAdresses(), page.AddressAt(rows.front()));
+    if (entry < 0)
+        return;
+    const std::string address = view.task->AltAdresses().Items(entry).ServerUrl();
     if (RunRoadOf(view.page == kRunningPage, *view.task, rows.size()) == AltRunRoad::SameTask)
         RunFromAlternate(view, address);
     else

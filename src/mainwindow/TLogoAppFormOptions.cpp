@@ -49,6 +49,7 @@ void TLogoAppForm::ToolsOptionsExecute() {
     Globals().UseConnection = settings_->UseConnection();
     Globals().RetryConnect = settings_->RetryConnect();
     ApplyLook();
+    ApplyPasswordsShown();
     TimerOneMinTimer();
     monitorClipboard_->setChecked(settings_->MonitorClipboard());
     if (settings_->MonitorClicks() != browserTick_) {

@@ -62,6 +62,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
 
     ShowMaxWorkTime();
     ApplyLook();
+    ApplyPasswordsShown();
     ApplyHttpTrust();
     settings_->SetLastStart(0);
     SplashStatus("Reading and setting options");

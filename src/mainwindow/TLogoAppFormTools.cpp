@@ -153,6 +153,7 @@ bool TLogoAppForm::ToolsPasswordExecute(bool toReveal) {
             return false;
         }
         settings_->SetShowPasswords(true);
+        ApplyPasswordsShown();
         return true;
     }
     bool setNew = false;
@@ -188,6 +189,7 @@ bool TLogoAppForm::ToolsPasswordExecute(bool toReveal) {
     settings_->SetPassword(typed);
     if (!typed.empty())
         settings_->SetShowPasswords(false);
+    ApplyPasswordsShown();
     SaveSettings();
     return true;
 }

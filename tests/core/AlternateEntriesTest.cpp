@@ -41,6 +41,30 @@ TEST(AlternateEntries, TheNameColumnIsTheFullAddress) {
     }
 }
 
+TEST(AlternateEntries, PasswordsAreHiddenUnlessShownAndHiddenOnesAreKept) {
+    TServerItem entry;
+    entry.SetServer("ftp://anna:pw@files.example.org:2121/pub/a.zip");
+    EXPECT_EQ(ShownAltAddress(entry, true), "ftp://anna:pw@files.example.org:2121/pub/a.zip");
+    EXPECT_EQ(ShownAltAddress(entry, false), "ftp://anna:*****@files.example.org:2121/pub/a.zip");
+    TServerItem open;
+    open.SetServer("http://files.example.org/a.zip");
+    EXPECT_EQ(ShownAltAddress(open, false), "http://files.example.org/a.zip");
+
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"ftp://anna:*****@files.example.org:2121/pub/a.zip",
+         "ftp://anna:pw@files.example.org:2121/pub/a.zip"},
+        {"ftp://bob:*****@files.example.org/pub/b.zip", "ftp://bob:pw@files.example.org/pub/b.zip"},
+        {"ftp://anna:new@files.example.org/pub/a.zip",
+         "ftp://anna:new@files.example.org/pub/a.zip"},
+        {"ftp://files.example.org/pub/a.zip", "ftp://files.example.org/pub/a.zip"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithKeptPassword(c.typed, entry), c.kept) << c.typed;
+}
+
 TEST(AlternateEntries, AddressesMatchByHostAndPathIgnoringCaseAndLogin) {
     const TOptions task = DownloadWith("http://www.example.org/pub/file.zip",
                                        {"http://www.example.org/pub/file.zip",

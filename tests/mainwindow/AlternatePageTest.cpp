@@ -173,6 +173,33 @@ TEST_F(AlternatePageTest, SetGivesTheSelectedRowAndItsEntryTheNewAddress) {
     EXPECT_EQ(Rows().size(), 3u);
 }
 
+// A server's password shows only while the settings show passwords; an
+// address typed back from a row keeps the entry's password, and a download
+// goes on from the entry's own address.
+TEST_F(AlternatePageTest, PasswordsStayHiddenUnlessShownAndTheEntriesKeepThem) {
+    const std::string secret = "http://anna:secret@" + Mirror("a/file.zip").substr(7);
+    const std::string hidden = "http://anna:*****@" + Mirror("a/file.zip").substr(7);
+    TOptions& task = OpenOnDownload({secret}, 1000);
+    task.AltAdresses().Items(0).SetSize(1000);
+    Panel(0).ShowAlternates(&task);
+    EXPECT_EQ(Rows(), std::vector<std::string>{hidden});
+
+    Type(hidden);
+    window->AlternateAddExecute();
+    Page().SelectRow(0);
+    Type(hidden);
+    window->AlternateSetExecute();
+    EXPECT_EQ(AddressesOf(task), std::vector<std::string>{secret});
+
+    window->AlternateAddToRunExecute();
+    EXPECT_EQ(task.StartAddress(), secret);
+    window->Dispatcher().StopTask(task);
+
+    // Revealed (no personal password is set), the rows show it.
+    EXPECT_TRUE(window->ToolsPasswordExecute(true));
+    EXPECT_EQ(Rows(), std::vector<std::string>{secret});
+}
+
 TEST_F(AlternatePageTest, DeleteAndDisableFollowTheEntries) {
     TOptions& task =
         OpenOnDownload({"http://a.example.net/file.zip", "http://b.example.net/file.zip",
