@@ -175,6 +175,8 @@ public:
     void LocalToRunExecute();
     // A double click on a file of the page.
     void ListLocalDblClick(const std::string& path);
+    // The file in Lumetrix; a missing file is reported.
+    void ViewFile(const std::string& path);
     // The Help menu: the help pages, the tips, the plans.
     void Context1Click();
     void Index1Click();

@@ -347,14 +347,14 @@ void TLogoAppForm::LocalToRunExecute() {
     pageControl_->setCurrentIndex(0);
 }
 
-// A task file opens as a task list; another file with the desktop's
-// program for it.
+// A task file opens as a task list; another file is viewed in Lumetrix,
+// which only shows it: a downloaded file is never run from here.
 void TLogoAppForm::ListLocalDblClick(const std::string& path) {
     if (IsTaskFile(path)) {
         launch_.pendingTaskFile = path;
         DownlLoadListExecute();
     } else {
-        ShellOpen(path);
+        ViewFile(path);
     }
 }
 

@@ -117,6 +117,10 @@ void TLogoAppForm::FileViewExecute() {
         }
         path = task->SaveToFile();
     }
+    ViewFile(path);
+}
+
+void TLogoAppForm::ViewFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         prompter_.Message(ErrorMessage("File " + path + " doesn't exist!", "Invalid filename"));

@@ -251,6 +251,9 @@ TEST_F(LocalPageTest, ViewShowsTheSelectedFileAsOneParameter) {
     Select(work / "my file.txt");
     Action("FileView").trigger();
     EXPECT_EQ(launched, std::vector<std::string>{(work / "my file.txt").string()});
+    // A double click on a file views it too: nothing downloaded runs.
+    window->ListLocalDblClick((work / "my file.txt").string());
+    EXPECT_EQ(launched.size(), 2u);
 }
 
 TEST_F(LocalPageTest, TheSelectionEnablesTheCommands) {
