@@ -131,8 +131,10 @@ int TLogoAppForm::AcceptCapturedUrl(const std::string& url) {
         return 1;
     }
     TOptions& task = *listRunning_->TaskAt(row);
-    if (AddCapturedAlternate(task, url, settings_->UseReferer() ? capturedReferer_ : ""))
+    if (AddCapturedAlternate(task, url, settings_->UseReferer() ? capturedReferer_ : "")) {
         listRunning_->SelectRow(row);
+        AlternatesChanged(task); // an open alternate page lists it at once
+    }
     return 0;
 }
 

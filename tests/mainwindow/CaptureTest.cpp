@@ -1,6 +1,7 @@
 // Links copied to the clipboard, written by the browser filter and dropped
 // on the window, and the monitor toggles.
 #include "TaskDialogFixture.h"
+#include "mainwindow/AlternatePage.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "platform/SharedBlock.h"
 #include "store/TaskListExport.h"
@@ -112,6 +113,7 @@ TEST_F(Capture, ASecondAddressOfARunningFileBecomesItsAlternateOnce) {
     MonitorClipboard();
     TOptions& task = Task(0);
     window->ListRunning().SelectRow(0);
+    window->SetInfoShown(0, true);
 
     window->EditCopy1Execute();
     Settle(100);
@@ -123,6 +125,9 @@ TEST_F(Capture, ASecondAddressOfARunningFileBecomesItsAlternateOnce) {
     }
     ASSERT_EQ(task.AltAdresses().Count(), 1);
     EXPECT_EQ(task.AltAdresses().Items(0).ServerUrl(), "http://mirror.example/pub/file.zip");
+    // The open information panel lists it at once.
+    ASSERT_EQ(window->RunInfo().Alternates().RowCount(), 1);
+    EXPECT_EQ(window->RunInfo().Alternates().AddressAt(0), "http://mirror.example/pub/file.zip");
     EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : shown[0].title + " " + shown[0].webAddress);
 }
 
