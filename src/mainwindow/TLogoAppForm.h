@@ -578,6 +578,8 @@ private:
         TaskInfoPanel* panel = nullptr;
     };
     AltView CurrentAlternates() const;
+    // The entry of the first selected row of the view's page; -1 for none.
+    int SelectedAltEntry(const AltView& view) const;
     void BuildAlternateCommands();
     // The menu follows the current page's panel.
     void FollowAlternatePage();

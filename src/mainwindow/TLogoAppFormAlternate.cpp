@@ -535,16 +535,18 @@ void TLogoAppForm::ChkAltUrlsExecute() {
     ChkThreadsExecute();
 }
 
+int TLogoAppForm::SelectedAltEntry(const AltView& view) const {
+    if (!view.task)
+        return -1;
+    const AlternatePage& page = view.panel->Alternates();
+    const auto rows = page.SelectedRows();
+    return rows.empty() ? -1 : FindAltEntry(view.task->AltAdresses(), page.AddressAt(rows.front()));
+}
+
 // The result page in which a search engine found the selected address.
 void TLogoAppForm::AlternateGoToPageExecute() {
     const AltView view = CurrentAlternates();
-    if (!view.task)
-        return;
-    const AlternatePage& page = view.panel->Alternates();
-    const auto rows = page.SelectedRows();
-    if (rows.empty())
-        return;
-    const int entry = FindAltEntry(view.task->AltAdresses(), page.AddressAt(rows.front()));
+    const int entry = SelectedAltEntry(view);
     if (entry < 0)
         return;
     const auto path = SearchPagePath(*view.task, view.task->AltAdresses().Items(entry));
@@ -563,18 +565,13 @@ void TLogoAppForm::AlternateGoToPageExecute() {
 
 void TLogoAppForm::AlternateAddToRunExecute() {
     const AltView view = CurrentAlternates();
-    if (!view.task)
-        return;
-    const AlternatePage& page = view.panel->Alternates();
-    const auto rows = page.SelectedRows();
-    if (rows.empty())
-        return;
-    // The entry's own address: the row may hide its password.
-    const int entry = FindAltEntry(view.task->AltAdresses(), page.AddressAt(rows.front()));
+    const int entry = SelectedAltEntry(view);
     if (entry < 0)
         return;
+    // The entry's own address: the row may hide its password.
     const std::string address = view.task->AltAdresses().Items(entry).ServerUrl();
-    if (RunRoadOf(view.page == kRunningPage, *view.task, rows.size()) == AltRunRoad::SameTask)
+    const size_t rows = view.panel->Alternates().SelectedRows().size();
+    if (RunRoadOf(view.page == kRunningPage, *view.task, rows) == AltRunRoad::SameTask)
         RunFromAlternate(view, address);
     else
         NewTaskFromAlternate(*view.task, address);
