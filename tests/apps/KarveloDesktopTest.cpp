@@ -1,7 +1,8 @@
 // The real karvelo on an X server of the test's own, used only through the
 // keyboard, the mouse and the clipboard, as a person would: a download typed
-// into the new-task dialog, one copied while the clipboard is watched, and
-// the Local page's keys.
+// into the new-task dialog, one copied while the clipboard is watched, an
+// alternate address typed on the information panel, and the Local page's
+// keys.
 #include "store/FirstRunSettings.h"
 #include "store/TaskStore.h"
 #include "support/NginxPeer.h"
@@ -129,6 +130,55 @@ TEST_F(KarveloDesktop, DownloadsTypedIntoTheNewTaskDialogAndCopiedToTheClipboard
     EXPECT_EQ(finished[1]->SaveToFile(), (downloads / "copied.bin").string());
     EXPECT_TRUE(test::ReadFileBytes(downloads / "copied.bin") ==
                 test::ReadFileBytes(served / "copied.bin"));
+    EXPECT_TRUE(program.Running());
+}
+
+// Where the Info button, the panel's alternate tab and its edit box lie in
+// the window placed at the screen's corner (no window manager runs).
+constexpr int kInfoX = 563, kInfoY = 47;
+constexpr int kAlternateTabX = 600, kAlternateTabY = 116;
+constexpr int kAlternateEditX = 673, kAlternateEditY = 190;
+
+TEST_F(KarveloDesktop, AnAddressTypedOnTheAlternatePageIsCompletedAndKept) {
+    ASSERT_TRUE(display.Started()) << "Xvfb";
+    WriteSettings();
+    TOptions task;
+    ApplyFirstRunSettings(task);
+    task.SetTaskType(TTaskType::tskDownload);
+    task.SetStart(TStart::startPlay); // waits for Run: nothing is fetched
+    task.SetWebAddress("http://127.0.0.1:9/pub/file.zip");
+    task.SetSaveToFile((downloads / "file.zip").string());
+    test::ScriptedPrompter prompter;
+    ASSERT_TRUE(TaskStore(folder, prompter).SaveTaskList(TaskStore::kRunning, {&task}, true));
+    test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
+    const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
+    ASSERT_FALSE(window.empty()) << Log();
+
+    // Info, the Alternate URLs tab, a folder of a mirror typed, then
+    // Alternate - Add from the keyboard.
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Click(window, kInfoX, kInfoY));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(display.Click(window, kAlternateTabX, kAlternateTabY));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(display.Click(window, kAlternateEditX, kAlternateEditY));
+    ASSERT_TRUE(display.Type("ftp://mirror.example.org/pub/"));
+    ASSERT_TRUE(display.Key("alt+a"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display.Key("a"));
+
+    // The Running list is written with the completed address.
+    const std::string completed = "ftp://mirror.example.org/pub/file.zip";
+    bool kept = false;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!kept && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);
+        test::ScriptedPrompter quiet;
+        const TaskList running = TaskStore(folder, quiet).LoadTaskList(TaskStore::kRunning);
+        for (int i = 0; !running.empty() && i < running[0]->AltAdresses().Count(); ++i)
+            kept = kept || running[0]->AltAdresses().Items(i).ServerUrl() == completed;
+    }
+    EXPECT_TRUE(kept) << Log();
     EXPECT_TRUE(program.Running());
 }
 
