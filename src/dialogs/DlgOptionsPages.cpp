@@ -182,6 +182,14 @@ TDlgOptions::ProxyGroup* TDlgOptions::NewProxyGroup(const char* prefix, const ch
 
 namespace {
 
+// The row of a protocol's most connections with one server.
+QHBoxLayout* MaxConnectionsRow(const char* name, int value) {
+    QSpinBox* maxConn = Spin(name, 1, 50, 1, value);
+    return Row({Caption(QStringLiteral("&Maximal number of simultaneous connection with a server"),
+                        maxConn),
+                maxConn});
+}
+
 QGroupBox* ProxyBox(const char* name, const QString& caption, QWidget* use,
                     const std::array<QLineEdit*, 4>& fields) {
     QGroupBox* group = Group(name, caption);
@@ -646,11 +654,7 @@ void TDlgOptions::BuildConnections() {
 void TDlgOptions::BuildHttp() {
     QWidget* page = AddPage("TabHTTP", QStringLiteral("HTTP"));
     QVBoxLayout* layout = PageLayout(page, help::kOptionsHttp);
-    QSpinBox* maxConn = Spin("SpinHTTPMaxConnections", 1, 50, 1, 2);
-    layout->addLayout(
-        Row({Caption(QStringLiteral("&Maximal number of simultaneous connection with a server"),
-                     maxConn),
-             maxConn}));
+    layout->addLayout(MaxConnectionsRow("SpinHTTPMaxConnections", 2));
     QComboBox* identify = Combo("ComboHttpIdentify", {});
     identify->setEditable(true);
     identify->setInsertPolicy(QComboBox::InsertAlphabetically);
@@ -670,11 +674,7 @@ void TDlgOptions::BuildHttp() {
 void TDlgOptions::BuildFtp() {
     QWidget* page = AddPage("TabFTP", QStringLiteral("FTP"));
     QVBoxLayout* layout = PageLayout(page, help::kOptionsFtp);
-    QSpinBox* maxConn = Spin("SpinFTPMaxConnections", 1, 50, 1, 1);
-    layout->addLayout(
-        Row({Caption(QStringLiteral("&Maximal number of simultaneous connection with a server"),
-                     maxConn),
-             maxConn}));
+    layout->addLayout(MaxConnectionsRow("SpinFTPMaxConnections", 1));
     layout->addWidget(Check("ChkFTPPassive", QStringLiteral("Passi&ve mode")));
     ProxyGroup* proxy = NewProxyGroup("EditFTPProxy", "CheckUseFtpProxy");
     QGroupBox* group = ProxyBox("GroupFtpProxy", QStringLiteral("Firewall / proxy server"),

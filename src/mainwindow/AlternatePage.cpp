@@ -3,6 +3,7 @@
 #include "core/AlternateEntries.h"
 #include "core/AlternateRules.h"
 #include "icons/IconSet.h"
+#include "mainwindow/RowList.h"
 #include "model/Text.h"
 
 #include <QCollator>
@@ -52,13 +53,7 @@ QIcon ResumeImage(const TServerItem& entry) {
 AlternateListView::AlternateListView(const QString& objectName, QWidget* parent)
     : QTreeWidget(parent) {
     setObjectName(objectName);
-    setColumnCount(kColumns);
-    setHeaderLabels({tr("Name"), tr("Size"), tr("Ping")});
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpRowList(*this, {tr("Name"), tr("Size"), tr("Ping")});
     // The address takes the room the numbers leave.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);

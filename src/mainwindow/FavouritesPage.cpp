@@ -1,6 +1,7 @@
 #include "mainwindow/FavouritesPage.h"
 
 #include "icons/IconSet.h"
+#include "mainwindow/RowList.h"
 #include "mainwindow/TaskRow.h"
 
 #include <QHeaderView>
@@ -15,17 +16,7 @@ constexpr int kTaskRole = Qt::UserRole;
 
 FavouriteListView::FavouriteListView(QWidget* parent) : QTreeWidget(parent) {
     setObjectName("ListFavourites");
-    setColumnCount(kTaskColumns);
-    setHeaderLabels({tr("Name"), tr("Progress"), tr("Size"), tr("Web location"),
-                     tr("Location on disk"), tr("Comment")});
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[] = {240, 70, 100, 260, 220};
-    for (int column = 0; column < 5; ++column)
-        header()->resizeSection(column, widths[column]);
+    SetUpTaskColumns(*this);
 }
 
 void FavouriteListView::ShowTasks(const TaskList& tasks) {

@@ -1,6 +1,7 @@
 #include "mainwindow/TaskListView.h"
 
 #include "icons/IconSet.h"
+#include "mainwindow/RowList.h"
 #include "mainwindow/TaskRow.h"
 
 #include <QCollator>
@@ -152,20 +153,8 @@ private:
 
 TaskListView::TaskListView(const QString& objectName, QWidget* parent) : QTreeWidget(parent) {
     setObjectName(objectName);
-    setColumnCount(6);
-    setHeaderLabels({tr("Name"), tr("Progress"), tr("Size"), tr("Web location"),
-                     tr("Location on disk"), tr("Comment")});
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpTaskColumns(*this);
     setIconSize(QSize(2 * kImageSize, kImageSize));
-    // Name, Progress, Size, Web location, Location on disk; Comment takes
-    // the rest.
-    const int widths[] = {240, 70, 100, 260, 220};
-    for (int column = 0; column < 5; ++column)
-        header()->resizeSection(column, widths[column]);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this, &TaskListView::HeaderClicked);

@@ -7,6 +7,7 @@
 #include "store/TaskStore.h"
 #include "support/NginxPeer.h"
 #include "support/PeerProcess.h"
+#include "support/ProgramEnvironment.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
@@ -60,15 +61,9 @@ protected:
         ASSERT_TRUE(TaskStore(folder, prompter).SaveSettings(settings, {}));
     }
     std::map<std::string, std::string> Environment() {
-        fs::create_directories(home / "run");
-        fs::permissions(home / "run", fs::perms::owner_all);
-        return {{"KARVELO_HOME", folder},
-                {"HOME", home.path().string()},
-                {"XDG_CACHE_HOME", (home / "cache").string()},
-                {"XDG_CONFIG_HOME", (home / "config").string()},
-                {"XDG_RUNTIME_DIR", (home / "run").string()},
-                {"DISPLAY", display.Name()},
-                {"QT_QPA_PLATFORM", "xcb"}};
+        auto env = test::ProgramEnvironment(home, folder, "xcb");
+        env["DISPLAY"] = display.Name();
+        return env;
     }
     // The Finished list as the program wrote it, once it holds count tasks.
     TaskList WaitForFinished(size_t count) {

@@ -4,6 +4,7 @@
 #include "store/TaskStore.h"
 #include "support/NginxPeer.h"
 #include "support/PeerProcess.h"
+#include "support/ProgramEnvironment.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -18,20 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kProgram = KARVELO_BINARY_DIR "/src/apps/karvelo/karvelo";
-
-// The environment of the program: the given program folder, and the user's
-// folders below the test's own.
-std::map<std::string, std::string> ProgramEnvironment(const test::TempDir& home,
-                                                      const std::string& folder) {
-    fs::create_directories(home / "run");
-    fs::permissions(home / "run", fs::perms::owner_all);
-    return {{"KARVELO_HOME", folder},
-            {"HOME", home.path().string()},
-            {"XDG_CACHE_HOME", (home / "cache").string()},
-            {"XDG_CONFIG_HOME", (home / "config").string()},
-            {"XDG_RUNTIME_DIR", (home / "run").string()},
-            {"QT_QPA_PLATFORM", "offscreen"}};
-}
 
 // Whether a second start ends within 10 s, answered by the first.
 bool SecondStartAnswered(const std::map<std::string, std::string>& env) {
@@ -58,7 +45,7 @@ bool ListensForLaterStarts(const test::TempDir& home) {
 TEST(KarveloEndToEnd, FirstStartOnAnEmptyProgramFolder) {
     test::TempDir home;
     fs::create_directories(home / "program");
-    const auto env = ProgramEnvironment(home, (home / "program").string() + "/");
+    const auto env = test::ProgramEnvironment(home, (home / "program").string() + "/", "offscreen");
     test::PeerProcess program({kProgram}, env, (home / "karvelo.log").string());
     bool listening = false;
     for (int i = 0; i < 100 && !listening; ++i) {
@@ -108,7 +95,7 @@ TEST(KarveloEndToEnd, TasksMarkedToRunAtStartDownloadAndMoveToFinished) {
     }
     ASSERT_TRUE(store.SaveTaskList(TaskStore::kRunning, rows, true));
 
-    const auto env = ProgramEnvironment(home, folder);
+    const auto env = test::ProgramEnvironment(home, folder, "offscreen");
     test::PeerProcess program({kProgram}, env, (home / "karvelo.log").string());
 
     // The downloads wait for the start-up delay, then run side by side.

@@ -17,13 +17,7 @@ class CommandsHoldTasks : public WindowFixture {
 protected:
     // Downloads named after the files, in the Running list, the window open.
     void OpenWith(const std::vector<std::string>& names) {
-        std::vector<std::unique_ptr<TOptions>> tasks;
-        std::vector<TOptions*> raw;
-        for (const std::string& name : names) {
-            tasks.push_back(Download(name));
-            raw.push_back(tasks.back().get());
-        }
-        WriteRunning(raw);
+        WriteRunningDownloads(names);
         Open();
     }
     TOptions* Named(const std::string& name) {

@@ -16,13 +16,10 @@ class Dispatch : public WindowFixture {
 protected:
     // n tasks named t0, t1, ... in the Running list, the window open.
     void OpenWith(int n) {
-        std::vector<std::unique_ptr<TOptions>> tasks;
-        std::vector<TOptions*> raw;
-        for (int i = 0; i < n; ++i) {
-            tasks.push_back(Download("t" + std::to_string(i)));
-            raw.push_back(tasks.back().get());
-        }
-        WriteRunning(raw);
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i)
+            names.push_back("t" + std::to_string(i));
+        WriteRunningDownloads(names);
         Open();
     }
     int RowsWithState(int image) {

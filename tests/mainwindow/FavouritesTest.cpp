@@ -61,13 +61,7 @@ protected:
     int taskDialogs = 0;
 
     void OpenWith(const std::vector<std::string>& names) {
-        std::vector<std::unique_ptr<TOptions>> tasks;
-        std::vector<TOptions*> raw;
-        for (const std::string& name : names) {
-            tasks.push_back(Download(name));
-            raw.push_back(tasks.back().get());
-        }
-        WriteRunning(raw);
+        WriteRunningDownloads(names);
         Open();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -58,6 +58,16 @@ protected:
         TaskStore(home.path().string() + "/", prompter)
             .SaveTaskList(TaskStore::kRunning, tasks, true);
     }
+    // Downloads of the named files as the Running list.
+    void WriteRunningDownloads(const std::vector<std::string>& names) {
+        std::vector<std::unique_ptr<TOptions>> tasks;
+        std::vector<TOptions*> raw;
+        for (const std::string& name : names) {
+            tasks.push_back(Download(name));
+            raw.push_back(tasks.back().get());
+        }
+        WriteRunning(raw);
+    }
 
     // The window never dials, powers off or plays through the machine: it
     // gets the fakes below.
