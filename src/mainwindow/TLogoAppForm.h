@@ -535,7 +535,7 @@ private:
     void EnableLocalCommands();
     void LocalCopyExecute();
     // The selected task of the Running, Finished or Favourites page.
-    const TOptions* SelectedTaskOfPage() const;
+    TOptions* SelectedTaskOfPage() const;
     LocalPage* localPage_ = nullptr;
     QToolBar* tbarLocal_ = nullptr;
     QMenu* menuLocal_ = nullptr;

@@ -168,24 +168,11 @@ void TLogoAppForm::FollowAlternatePage() {
 TLogoAppForm::AltView TLogoAppForm::CurrentAlternates() const {
     AltView view;
     view.page = pageControl_->currentIndex();
-    std::vector<int> rows;
-    switch (view.page) {
-    case kRunningPage:
-    case kFinishedPage: {
-        TaskListView& list = view.page == kRunningPage ? *listRunning_ : *listFinished_;
-        view.panel = view.page == kRunningPage ? runInfo_ : finishedInfo_;
-        rows = list.SelectedRows();
-        view.task = rows.empty() ? nullptr : list.TaskAt(rows.front());
-        break;
-    }
-    case kFavouritesPage:
-        view.panel = favouritesInfo_;
-        rows = listFavourites_->SelectedRows();
-        view.task = rows.empty() ? nullptr : listFavourites_->TaskAt(rows.front());
-        break;
-    default:
-        break;
-    }
+    view.panel = view.page == kRunningPage      ? runInfo_
+                 : view.page == kFinishedPage   ? finishedInfo_
+                 : view.page == kFavouritesPage ? favouritesInfo_
+                                                : nullptr;
+    view.task = view.panel ? SelectedTaskOfPage() : nullptr;
     return view;
 }
 

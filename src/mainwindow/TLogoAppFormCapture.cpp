@@ -131,10 +131,9 @@ int TLogoAppForm::AcceptCapturedUrl(const std::string& url) {
         return 1;
     }
     TOptions& task = *listRunning_->TaskAt(row);
-    if (AddCapturedAlternate(task, url, settings_->UseReferer() ? capturedReferer_ : "")) {
+    // Selecting the row refills its panel: an open alternate page lists it.
+    if (AddCapturedAlternate(task, url, settings_->UseReferer() ? capturedReferer_ : ""))
         listRunning_->SelectRow(row);
-        AlternatesChanged(task); // an open alternate page lists it at once
-    }
     return 0;
 }
 

@@ -87,7 +87,7 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
     });
 }
 
-const TOptions* TLogoAppForm::SelectedTaskOfPage() const {
+TOptions* TLogoAppForm::SelectedTaskOfPage() const {
     if (TaskListView* list = CurrentList(); list && !list->SelectedRows().empty())
         return list->TaskAt(list->SelectedRows().front());
     if (pageControl_->currentIndex() == 2 && !listFavourites_->SelectedRows().empty())

@@ -69,6 +69,23 @@ TEST(AlternateCommandRules, SearchingForMoreNeedsServersAndRoom) {
     EXPECT_FALSE(SearchMoreRefusal(task));
 }
 
+TEST(AlternateCommandRules, ASearchLessThanADayBackIsRecent) {
+    constexpr TDateTime kNow = 46000.5;
+    const struct {
+        TDateTime last;
+        bool recent;
+    } cases[] = {
+        {kNow - 0.5, true}, {kNow, true}, {kNow - 1, false}, {kNow + 0.5, false}, {0, false}};
+    for (const auto& c : cases) {
+        TOptions task;
+        task.SetUseHttpSearch(true);
+        TSearchItem& engine = task.HTTPSearchServers().Add();
+        engine.SetEnabled(true);
+        engine.SetLastSearch(c.last);
+        EXPECT_EQ(SearchedRecently(task, kNow), c.recent) << c.last;
+    }
+}
+
 TEST(AlternateCommandRules, TheSearchPageLiesInTheTasksSearchFolder) {
     TServerItem found;
     found.SetServer("http://m.example.net/file.zip");

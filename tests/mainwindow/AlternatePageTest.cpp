@@ -10,6 +10,7 @@
 #include "engine/ProcessWide.h"
 #include "mainwindow/FavouritesPage.h"
 #include "mainwindow/TaskInfoPanel.h"
+#include "model/DateTime.h"
 #include "support/NginxPeer.h"
 
 #include <QAction>
@@ -298,6 +299,19 @@ TEST_F(AlternatePageTest, PingAndCheckRefuseWithoutAddressesOrWhileTheTaskRuns) 
     EXPECT_EQ(optionDialogs, 0);
 }
 
+// With two addresses and the task idle, Ping runs the task once to ping
+// them (on this machine: the addresses are 127.0.0.1).
+TEST_F(AlternatePageTest, PingRunsAnIdleTaskOnceForItsAddresses) {
+    TOptions& task = OpenOnDownload({Mirror("a/file.zip"), Mirror("b/file.zip")});
+    if (!Globals().IcmpAvailable) // probed when the window opened
+        GTEST_SKIP() << "ICMP echo cannot be sent here";
+    window->PingAltUrlsExecute();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(task.OnlyPing());
+    EXPECT_TRUE(window->Dispatcher().IsBusy(task));
+    window->Dispatcher().StopTask(task);
+}
+
 TEST_F(AlternatePageTest, SearchingForMoreNeedsServersAndGoesOnWithTheDownload) {
     TOptions& task = OpenOnDownload({Mirror("a/file.zip")});
     // No search engine outside this machine may be asked.
@@ -315,6 +329,18 @@ TEST_F(AlternatePageTest, SearchingForMoreNeedsServersAndGoesOnWithTheDownload) 
 
     task.SetUseHttpSearch(true);
     task.SetMaxHits(10);
+    // A search half a day back asks first; No ends the command.
+    TSearchItem& engine = task.HTTPSearchServers().Add();
+    engine.SetEnabled(true);
+    engine.SetServer("http://127.0.0.1:" + std::to_string(silentPort) + "/search");
+    engine.SetLastSearch(Now() - 0.5);
+    prompter.answers.push_back(MsgButton::No);
+    window->AlternateSearchExecute();
+    EXPECT_EQ(LastTitle(), "Warning");
+    EXPECT_EQ(optionDialogs, 0);
+    EXPECT_FALSE(task.ForceSearch());
+    task.HTTPSearchServers().Clear();
+
     window->DownlPlayExecute();
     task.SetStartAddress(Mirror("a/file.zip"));
     window->AlternateSearchExecute();
