@@ -3,6 +3,7 @@
 #include "engine/FtpSession.h"
 
 #include "engine/ProcessWide.h"
+#include "engine/RunLimits.h"
 #include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
 
@@ -167,7 +168,7 @@ void TWebThread::FtpSession::Wait() {
 // is not, while online. True when logged in.
 bool TWebThread::FtpSession::Login() {
     const std::string host = UrlHost(w_.currentItem_->Server());
-    const int retries = w_.workCopy_->RetryConnect();
+    const int retries = RetryCount(w_.workCopy_->RetryConnect());
     int n = 0;
     do {
         w_.ReportStatus("Connecting to " + host, false);
@@ -182,10 +183,10 @@ bool TWebThread::FtpSession::Login() {
             ++n;
             if (n <= retries) {
                 w_.ReportStatus(std::to_string(n) + "/" + std::to_string(retries) + " waiting " +
-                                    std::to_string(w_.workCopy_->DelayConnect()) +
+                                    std::to_string(DelaySeconds(w_.workCopy_->DelayConnect())) +
                                     " seconds for next login to " + host,
                                 false);
-                w_.Pause(w_.workCopy_->DelayConnect() * 1000);
+                w_.Pause(DelayMs(w_.workCopy_->DelayConnect()));
             }
         }
     } while (n > 0 && n <= retries && !w_.terminated_);
@@ -247,7 +248,7 @@ Outcome TWebThread::FtpSession::Check() {
     TServerItem& item = *w_.currentItem_;
     const std::string url = item.Server();
     const int savedTimeout = w_.timeoutSecs_;
-    w_.timeoutSecs_ = w_.workCopy_->TimeoutResume();
+    w_.timeoutSecs_ = TimeoutSeconds(w_.workCopy_->TimeoutResume());
     w_.ReportStatus("Checking " + ShownUrl(url, item.Port()), false);
     Configure();
     w_.ClaimHostWaiting(url);

@@ -3,6 +3,7 @@
 #include "engine/HttpSession.h"
 
 #include "engine/ProcessWide.h"
+#include "engine/RunLimits.h"
 #include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
 
@@ -52,6 +53,12 @@ void TWebThread::HttpSession::WaitIdle() {
 // verdict: the certificate, the connection, or the answer's status and
 // reason (a GET that a check aborted keeps its status).
 Outcome TWebThread::HttpSession::Ended(bool ok) const {
+    if (!ok && !w_.terminated_ && w_.noAnswerSecs_ > 0) {
+        // The client reads an aborted request as 404; a server that stayed
+        // silent has said nothing about the file and is asked again.
+        return {Outcome::Kind::Retry, Protocol::Http, -1,
+                "no answer within " + std::to_string(w_.noAnswerSecs_) + " s", Trouble::Connection};
+    }
     Outcome outcome = OutcomeOf(Protocol::Http, status_, ok, w_.terminated_, client_.ErrorText());
     if (w_.terminated_)
         return outcome;
@@ -97,6 +104,7 @@ void TWebThread::HttpSession::OnRedirect(const std::string& location) {
 // the status they brought.
 void TWebThread::HttpSession::HeaderRequest(bool get) {
     w_.timedOut_ = false;
+    w_.noAnswerSecs_ = 0;
     headersDone_ = false;
     w_.requestDone_ = false;
     client_.SetReferer(w_.currentItem_->Referer());
@@ -110,6 +118,7 @@ void TWebThread::HttpSession::HeaderRequest(bool get) {
         if (w_.noData_.Passed()) {
             Abort();
             w_.timedOut_ = true;
+            w_.noAnswerSecs_ = w_.timeoutSecs_;
             return;
         }
     }
@@ -122,12 +131,13 @@ void TWebThread::HttpSession::HeaderRequest(bool get) {
     WaitIdle(); // the answer's status arrives with the end of the request
 }
 
-// A check succeeds unless its last answer is a permanent error; the size
-// it found, or left as it was, is for the caller to judge.
+// A check succeeds unless its last answer is a permanent error or no answer
+// came within the no-data time-out; the size it found, or left as it was,
+// is for the caller to judge.
 Outcome TWebThread::HttpSession::Check() {
     TServerItem& item = *w_.currentItem_;
     const int savedTimeout = w_.timeoutSecs_;
-    w_.timeoutSecs_ = w_.workCopy_->TimeoutResume();
+    w_.timeoutSecs_ = TimeoutSeconds(w_.workCopy_->TimeoutResume());
     w_.ReportStatus("Checking " + ShownUrl(item.Server(), item.Port()), false);
     Configure();
     w_.WaitOnline();
@@ -148,7 +158,7 @@ Outcome TWebThread::HttpSession::Check() {
         Abort();
         HeaderRequest(get);
     }
-    const bool ok = !IsPermanentStatus(Protocol::Http, status_);
+    const bool ok = w_.noAnswerSecs_ == 0 && !IsPermanentStatus(Protocol::Http, status_);
     w_.timeoutSecs_ = savedTimeout;
     if (ok) {
         item.SetLastCheck(Now());

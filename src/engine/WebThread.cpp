@@ -107,7 +107,7 @@ void TWebThread::ApplyStatus(const std::string& text, bool error) {
     }
 }
 
-void TWebThread::Pause(int ms) {
+void TWebThread::Pause(int64_t ms) {
     const int64_t end = MonotonicMs() + ms;
     while (!terminated_) {
         const int64_t left = end - MonotonicMs();

@@ -93,7 +93,7 @@ private:
     void ReportStatus(const std::string& text, bool error);
     void ApplyStatus(const std::string& text, bool error); // on the GUI thread
     void Sync(const std::function<void()>& step);
-    void Pause(int ms);
+    void Pause(int64_t ms);
     void WaitOnline();
     void LoadGlobals();
     bool ClaimHost(const std::string& url);
@@ -177,6 +177,7 @@ private:
     Outcome lastTrouble_; // of the run's last request that named a trouble
     bool requestDone_ = false;
     bool timedOut_ = false;
+    int noAnswerSecs_ = 0; // the no-data time-out that ended the last request, else 0
     bool complete_ = false;
     bool reported_ = false;
     bool diskFull_ = false;

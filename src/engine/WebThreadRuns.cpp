@@ -2,6 +2,7 @@
 #include "engine/FileHelpers.h"
 #include "engine/ProcessWide.h"
 #include "engine/ProtocolSession.h"
+#include "engine/RunLimits.h"
 #include "engine/UrlHelpers.h"
 #include "engine/WebThread.h"
 #include "model/DateTime.h"
@@ -30,11 +31,11 @@ bool TWebThread::ConnectRetry(const std::function<void()>& onSuccess,
         } else if (stopsRetrying()) {
             onStop();
         } else {
-            Pause(workCopy_->DelayConnect() * 1000);
+            Pause(DelayMs(workCopy_->DelayConnect()));
             ++failures;
         }
-    } while (failures != 0 && failures <= workCopy_->RetryConnect() && !terminated_);
-    return failures > workCopy_->RetryConnect();
+    } while (failures != 0 && failures <= RetryCount(workCopy_->RetryConnect()) && !terminated_);
+    return failures > RetryCount(workCopy_->RetryConnect());
 }
 
 void TWebThread::ReportCause() {
@@ -82,7 +83,7 @@ void TWebThread::ApplyRedirectRule() {
 // The waiting line between two transfer attempts; false when the run must
 // stop (retries used up or terminated).
 bool TWebThread::RetryPause(int attempt, const char* what) {
-    const int retries = workCopy_->RetryDownl();
+    const int retries = RetryCount(workCopy_->RetryDownl());
     if (attempt + 1 > retries) {
         ReportCause();
         ReportStatus(std::to_string(retries) + " times tried to " + what +
@@ -94,10 +95,10 @@ bool TWebThread::RetryPause(int attempt, const char* what) {
         return false;
     }
     ReportStatus(std::to_string(attempt + 1) + "/" + std::to_string(retries) + " waiting " +
-                     std::to_string(workCopy_->DelayDownl()) + " seconds for next " + what +
-                     " retry",
+                     std::to_string(DelaySeconds(workCopy_->DelayDownl())) + " seconds for next " +
+                     what + " retry",
                  false);
-    Pause(workCopy_->DelayDownl() * 1000);
+    Pause(DelayMs(workCopy_->DelayDownl()));
     WaitOnline();
     return !terminated_;
 }
@@ -146,7 +147,7 @@ void TWebThread::UploadRun() {
     }
     for (int attempt = 0;; ++attempt) {
         attemptPrefix_ =
-            std::to_string(attempt + 1) + "/" + std::to_string(task.RetryDownl()) + " ";
+            std::to_string(attempt + 1) + "/" + std::to_string(RetryCount(task.RetryDownl())) + " ";
         const Outcome outcome = UploadAttempt();
         if (terminated_ || outcome.kind == Outcome::Kind::Done || !RetryPause(attempt, "upload"))
             break;
@@ -160,7 +161,7 @@ Outcome TWebThread::UploadAttempt() {
     reported_ = false;
     CloseTargetLock();
     nextProgress_ = 0;
-    timeoutSecs_ = workCopy_->TimeoutNoResume();
+    timeoutSecs_ = TimeoutSeconds(workCopy_->TimeoutNoResume());
     speedMarkBytes_ = transferred_ = 0;
     resumeFrom_ = 0;
     ClaimHostWaiting(currentItem_->Server());
@@ -314,7 +315,7 @@ void TWebThread::DownloadRun() {
             Check();
             const int64_t size = currentItem_->Size();
             if (size == -1 || (workCopy_->Size() != -1 && workCopy_->Size() != size)) {
-                if (attempt + 1 > workCopy_->RetryDownl())
+                if (attempt + 1 > RetryCount(workCopy_->RetryDownl()))
                     return;
                 continue;
             }
@@ -332,8 +333,8 @@ void TWebThread::DownloadRun() {
 // One transfer of the download run; false when the run stops (done,
 // terminated, or retries used up), else after the pause before the next.
 bool TWebThread::DownloadAttempt(int attempt) {
-    attemptPrefix_ =
-        std::to_string(attempt + 1) + "/" + std::to_string(workCopy_->RetryDownl()) + " ";
+    attemptPrefix_ = std::to_string(attempt + 1) + "/" +
+                     std::to_string(RetryCount(workCopy_->RetryDownl())) + " ";
     const Outcome outcome = Transfer();
     WaitOnline();
     if (terminated_ || outcome.kind == Outcome::Kind::Done || !RetryPause(attempt, "download"))

@@ -5,6 +5,7 @@
 #include "engine/ProcessWide.h"
 #include "engine/ProtocolSession.h"
 #include "engine/RemoveFile.h"
+#include "engine/RunLimits.h"
 #include "engine/UrlHelpers.h"
 #include "engine/WebThread.h"
 #include "platform/ProgramFolder.h"
@@ -63,7 +64,7 @@ void TWebThread::PrepareDownloadAttempt() {
     if (currentItem_->Resuming()) {
         resumeFrom_ = std::max<int64_t>(0, LocalFileSize());
         if (resumeFrom_ > 0 && globalCopy_->UseRollBack()) {
-            const int64_t rollBack = std::min<int64_t>(resumeFrom_, globalCopy_->RollBack());
+            const int64_t rollBack = std::clamp<int64_t>(globalCopy_->RollBack(), 0, resumeFrom_);
             resumeFrom_ = std::max<int64_t>(0, resumeFrom_ - rollBack);
             if (resumeFrom_ == 0)
                 RemoveFile(local);
@@ -76,7 +77,8 @@ void TWebThread::PrepareDownloadAttempt() {
     // Staging files of earlier versions that were killed are not wanted.
     static std::once_flag cleaned;
     std::call_once(cleaned, [] { RemoveLeftStagingFiles(StagingFolder()); });
-    timeoutSecs_ = currentItem_->Resuming() ? task.TimeoutResume() : task.TimeoutNoResume();
+    timeoutSecs_ =
+        TimeoutSeconds(currentItem_->Resuming() ? task.TimeoutResume() : task.TimeoutNoResume());
     speedMarkBytes_ = 0;
     transferred_ = 0;
     ClaimHostWaiting(currentItem_->Server());
@@ -162,6 +164,7 @@ void TWebThread::CheckDisk() {
 void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upload) {
     complete_ = false;
     requestDone_ = false;
+    noAnswerSecs_ = 0;
     speedMarkTime_ = MonotonicMs();
     speedMarkBytes_ = transferred_;
     if (!startRequest()) {
@@ -214,6 +217,7 @@ void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upl
             }
             if (noData_.Passed()) {
                 session_->Abort();
+                noAnswerSecs_ = timeoutSecs_;
                 forced = true;
                 break;
             }

@@ -1,5 +1,7 @@
 #include "terminal/GetOptions.h"
 
+#include "engine/RunLimits.h"
+
 #include <charconv>
 #include <climits>
 #include <map>
@@ -65,10 +67,6 @@ const char* const kGetUsage =
     "  130  interrupted\n";
 
 namespace {
-
-// Delays and time-outs are counted in milliseconds inside: the longest that
-// fits.
-constexpr long long kMostSeconds = INT_MAX / 1000;
 
 // A numeric option: where it goes and the values it takes.
 struct NumberOption {

@@ -6,6 +6,7 @@
 #include "support/NginxPeer.h"
 #include "support/TinyproxyPeer.h"
 
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -320,6 +321,57 @@ TEST_F(HttpDownloadTest, CompleteFileEndsAtOnce) {
     task.SetSize(300000);
     EXPECT_EQ(host.Run(task), "Finished");
     EXPECT_FALSE(host.Saw("1/3 Downloading " + nginx.Url("file.bin")));
+}
+
+// A server that accepts and never answers has said nothing about the file:
+// the check is retried like any time-out and the cause names the silence.
+// A time-out of 0 or less, as a file may hold, waits one second.
+TEST_F(HttpDownloadTest, SilentServerIsATimeOutNotAMissingFile) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    for (const int timeout : {1, 0, INT_MIN}) {
+        SCOPED_TRACE(timeout);
+        host.lines.clear();
+        host.settings.SetTimeoutResume(timeout);
+        TOptions& task = host.AddDownload(faults.Url("silent"), Local());
+        host.Run(task, std::chrono::seconds(30));
+        EXPECT_TRUE(host.Saw("No connection to the server: no answer within 1 s"))
+            << host.Transcript();
+        EXPECT_TRUE(host.Saw("I can't check " + faults.Url("silent"))) << host.Transcript();
+        EXPECT_FALSE(host.Saw("File not found: " + faults.Url("silent"))) << host.Transcript();
+        const auto checks = std::count_if(host.lines.begin(), host.lines.end(),
+                                          [](auto& l) { return l.text.starts_with("Checking "); });
+        EXPECT_EQ(checks, 2) << "checked once and retried once\n" << host.Transcript();
+    }
+}
+
+// Delays and the roll-back read from a file may hold any 32-bit value: the
+// run keeps them in the range the command line allows.
+TEST_F(HttpDownloadTest, NumbersOutOfRangeAreKeptInRange) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    host.settings.SetDelayDownl(INT_MAX);
+    host.settings.SetRetryDownl(1);
+    TOptions& waiting = host.AddDownload(faults.Url("cut/0/file.bin"), Local());
+    host.Start(waiting);
+    ASSERT_TRUE(host.PumpUntil(
+        [&] { return host.Saw("1/1 waiting 2147483 seconds for next download retry"); },
+        std::chrono::seconds(20)))
+        << host.Transcript();
+    host.PumpUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_FALSE(host.Saw("2/1 Downloading " + faults.Url("cut/0/file.bin"))) << "the pause lasts\n"
+                                                                              << host.Transcript();
+    EXPECT_TRUE(host.StopAll(std::chrono::seconds(5)));
+    host.Dispatcher().Shutdown();
+
+    // A negative roll-back would resume beyond the end of the partial file.
+    host.settings.SetDelayDownl(0);
+    host.settings.SetUseRollBack(true);
+    host.settings.SetRollBack(-5000);
+    downloads.Write("file.bin", content.substr(0, 50000));
+    TOptions& resumed = host.AddDownload(faults.Url("file.bin"), Local());
+    EXPECT_EQ(host.Run(resumed), "Finished") << host.Transcript();
+    EXPECT_TRUE(LocalBytes() == content) << LocalBytes().size();
 }
 
 } // namespace
