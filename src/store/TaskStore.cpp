@@ -7,6 +7,7 @@
 #include "store/SettingsCipher.h"
 #include "store/StoreFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -67,6 +68,22 @@ void EncodeTaskList(StoreFileWriter& file, const std::vector<TOptions*>& tasks, 
         task->SetState(state);
         file.FlushIfFull();
     }
+}
+
+// Whether the file deciphers with the phrase to the start of a settings
+// record: its header, then the stream's signature. A damaged file still
+// does (damage garbles a block or cuts the end); a file written with
+// another phrase does not.
+bool OpensWith(const std::string& path, const std::string& phrase) {
+    MappedFile file;
+    if (!file.Open(path))
+        return false;
+    if (file.size() < kHeaderBytes + 4)
+        return true; // too short for any phrase: damaged, not foreign
+    // The first cipher block holds the header and the signature (a file
+    // shorter than a block is all tail).
+    const std::string start(file.data(), std::min<size_t>(file.size(), 16));
+    return DecipherSettings(start, phrase).compare(kHeaderBytes, 4, "TPF0") == 0;
 }
 
 void ParseSettings(std::string_view cipher, TOptions& settings, SettingsHeader& header) {
@@ -170,6 +187,21 @@ bool TaskStore::LoadSettings(TOptions& settings, SettingsHeader& header) {
         SettingsHeader header;
     };
     const std::string phrase = BuildPassPhrase();
+    const std::string ini = FileName(kSettings, "ini");
+    const std::string bak = FileName(kSettings, "bak");
+    if (Exists(ini) && !OpensWith(ini, phrase) && (!Exists(bak) || !OpensWith(bak, phrase))) {
+        // Neither file opens with this phrase: another phrase wrote them.
+        // Both stay as they are, and this run writes over neither.
+        anotherPhrase_ = true;
+        prompter_.Message({"I can't read " + ini +
+                               ": the settings file was written with another pass phrase.\r\n"
+                               "Set KARVELO_SETTINGS_KEY to the phrase it was written with, or "
+                               "remove the file to start anew. Until then the first-run settings "
+                               "apply and the file is not saved over.",
+                           "Settings not read", static_cast<uint32_t>(MsgButton::Ok), MsgButton::Ok,
+                           MsgIcon::Warning});
+        return false;
+    }
     auto loaded = LoadWithFallback<std::optional<
         Loaded>>(kSettings, std::nullopt, [&](std::string_view cipher) -> std::optional<Loaded> {
         const std::string plain = DecipherSettings(std::string(cipher), phrase);
@@ -189,6 +221,8 @@ bool TaskStore::LoadSettings(TOptions& settings, SettingsHeader& header) {
 }
 
 bool TaskStore::SaveSettings(const TOptions& settings, const SettingsHeader& header) {
+    if (anotherPhrase_)
+        return false;
     std::string plain;
     plain.push_back(static_cast<char>(header.windowState));
     plain.push_back(header.runningInfo ? 1 : 0);

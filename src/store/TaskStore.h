@@ -57,6 +57,10 @@ public:
 
     // Reads the settings into settings (which keeps its values when no
     // file is found or both are damaged). Returns true when a file was read.
+    // A settings file that neither it nor its backup opens with the pass
+    // phrase in use was written with another phrase: the user is told, both
+    // files are left as they are, and SaveSettings writes nothing (returns
+    // false) for the rest of the run.
     bool LoadSettings(TOptions& settings, SettingsHeader& header);
     bool SaveSettings(const TOptions& settings, const SettingsHeader& header);
 
@@ -78,6 +82,7 @@ private:
 
     std::string folder_;
     Prompter& prompter_;
+    bool anotherPhrase_ = false; // the settings file was written with another phrase
 };
 
 } // namespace karvelo

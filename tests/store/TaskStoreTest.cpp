@@ -212,20 +212,64 @@ TEST_F(TaskStoreTest, DamagedBackupToo) {
     EXPECT_TRUE(fs::exists(dir / "finished.bak"));
 }
 
-TEST_F(TaskStoreTest, SettingsWrittenWithAnotherKeyAreNotRead) {
+// A run without the phrase the settings were written with (a cron job, an
+// ssh session) sets nothing aside and saves over nothing: the next run with
+// the phrase reads the newest settings.
+TEST_F(TaskStoreTest, AnotherPassPhraseLeavesBothSettingsFilesAlone) {
     TOptions settings;
-    settings.SetMaxConnections(9);
     setenv("KARVELO_SETTINGS_KEY", "first key", 1);
+    settings.SetMaxConnections(8);
     ASSERT_TRUE(store.SaveSettings(settings, {}));
+    settings.SetMaxConnections(9);
+    ASSERT_TRUE(store.SaveSettings(settings, {}));
+    const std::string ini = test::ReadFileBytes(dir / "karvelo.ini"),
+                      bak = test::ReadFileBytes(dir / "karvelo.bak");
+
     setenv("KARVELO_SETTINGS_KEY", "second key", 1);
+    TaskStore other{dir.path().string(), prompter};
     TOptions back;
     back.SetMaxConnections(2);
     SettingsHeader header;
-    EXPECT_FALSE(store.LoadSettings(back, header));
-    EXPECT_EQ(back.MaxConnections(), 2) << "defaults stay";
-    EXPECT_EQ(prompter.messages.size(), 1u);
-    EXPECT_TRUE(fs::exists(dir / "karvelo.ini.damaged"));
+    EXPECT_FALSE(other.LoadSettings(back, header));
+    EXPECT_EQ(back.MaxConnections(), 2) << "the first-run values stay";
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_NE(
+        prompter.messages[0].text.find("the settings file was written with another pass phrase"),
+        std::string::npos)
+        << prompter.messages[0].text;
+    EXPECT_FALSE(other.SaveSettings(back, header)) << "nothing is saved over them";
+    EXPECT_FALSE(fs::exists(dir / "karvelo.ini.damaged"));
+    EXPECT_TRUE(test::ReadFileBytes(dir / "karvelo.ini") == ini &&
+                test::ReadFileBytes(dir / "karvelo.bak") == bak);
+
+    setenv("KARVELO_SETTINGS_KEY", "first key", 1);
+    TaskStore again{dir.path().string(), prompter};
+    EXPECT_TRUE(again.LoadSettings(back, header));
+    EXPECT_EQ(back.MaxConnections(), 9);
     unsetenv("KARVELO_SETTINGS_KEY");
+}
+
+// Only a settings file that fails where its backup reads is damaged: it is
+// set aside and the backup is read.
+TEST_F(TaskStoreTest, DamagedSettingsFallBackToTheBackup) {
+    TOptions settings;
+    settings.SetMaxConnections(8);
+    ASSERT_TRUE(store.SaveSettings(settings, {}));
+    settings.SetMaxConnections(9);
+    ASSERT_TRUE(store.SaveSettings(settings, {}));
+    const std::string ini = test::ReadFileBytes(dir / "karvelo.ini");
+    for (const std::string& damaged : {ini.substr(0, ini.size() / 2), std::string("\1\2\3")}) {
+        dir.Write("karvelo.ini", damaged);
+        prompter.messages.clear();
+        TOptions back;
+        SettingsHeader header;
+        EXPECT_TRUE(store.LoadSettings(back, header));
+        EXPECT_EQ(back.MaxConnections(), 8);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "Damaged file");
+        EXPECT_TRUE(test::ReadFileBytes(dir / "karvelo.ini.damaged") == damaged);
+        fs::remove(dir / "karvelo.ini.damaged");
+    }
 }
 
 } // namespace
