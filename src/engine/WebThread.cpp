@@ -364,7 +364,7 @@ void TWebThread::EndRun() {
     if (taskRecord_)
         taskRecord_->SetStartAddress(""); // an empty text does not travel with the copy
 
-    if (work.TaskType() == TTaskType::tskDownload && targetSize_ >= 0 &&
+    if (work.TaskType() == TTaskType::tskDownload && targetSize_ > 0 &&
         LocalFileSize() >= targetSize_)
         complete_ = true;
 
@@ -473,7 +473,9 @@ void TWebThread::Execute() {
     } catch (...) {
     }
     CloseTargetLock();
-    if (workCopy_ && workCopy_->TaskType() == TTaskType::tskDownload &&
+    // An empty file left by a run that did not finish is no download; a
+    // finished download of an empty file keeps it.
+    if (workCopy_ && workCopy_->TaskType() == TTaskType::tskDownload && !complete_ &&
         FileSizeOf(workCopy_->SaveToFile()) == 0)
         RemoveFileForGood(workCopy_->SaveToFile());
     runState_ = kIdle;

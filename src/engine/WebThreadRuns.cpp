@@ -208,7 +208,9 @@ void TWebThread::DownloadRun() {
     ItemFromTask();
     OpenTargetLock();
     targetSize_ = task.UseTruncate() ? int64_t{task.TruncateLimit()} * 1024 : currentItem_->Size();
-    if (targetSize_ >= 0 && LocalFileSize() >= targetSize_) {
+    // An empty target proves nothing (the lock has just created it): a
+    // download of size 0 still asks the server.
+    if (targetSize_ > 0 && LocalFileSize() >= targetSize_) {
         complete_ = true;
         return;
     }

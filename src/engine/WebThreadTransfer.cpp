@@ -87,9 +87,11 @@ void TWebThread::PrepareDownloadAttempt() {
 // The attempt reached its goal when the file is whole (a dynamic URL has no
 // known end and counts as whole once fetched). A body of unknown length is
 // whole when it arrived to its end, and its length is then the file's size.
+// An attempt for an empty file is complete when the server answered it.
 void TWebThread::SettleDownloadAttempt(const Outcome& outcome) {
     const int64_t local = LocalFileSize();
-    if ((targetSize_ >= 0 && local >= targetSize_) ||
+    if ((targetSize_ > 0 && local >= targetSize_) ||
+        (targetSize_ == 0 && outcome.kind == Outcome::Kind::Done) ||
         workCopy_->WebAddress().find('?') != std::string::npos) {
         complete_ = true;
     } else if (targetSize_ < 0 && outcome.kind == Outcome::Kind::Done) {

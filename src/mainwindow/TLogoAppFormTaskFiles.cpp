@@ -133,14 +133,23 @@ void TLogoAppForm::DownlLoadListExecute() {
 }
 
 // The tasks of a task file, those already in Running marked; the ticked
-// ones join the end of Running. A file that cannot be read adds nothing.
+// ones join the end of Running. A file that cannot be read adds nothing;
+// the tasks beyond a task file's cap are skipped, and the user is told.
 void TLogoAppForm::LoadTaskFile(const std::string& path) {
     TaskList tasks;
+    int64_t skipped = 0;
     try {
-        tasks = ReadTaskFile(path);
+        tasks = ReadTaskFile(path, &skipped);
     } catch (const StreamError&) {
         return;
     }
+    if (skipped > 0)
+        prompter_.Message({"The file " + path + " holds " +
+                               std::to_string(skipped + kMostFileTasks) +
+                               " tasks: only the first " + std::to_string(kMostFileTasks) +
+                               " can be imported, " + std::to_string(skipped) + " were skipped.",
+                           "Import tasks", static_cast<uint32_t>(MsgButton::Ok), MsgButton::Ok,
+                           MsgIcon::Information});
     TDlgImportBin dialog(prompter_, this);
     dialog.setWindowTitle(FromFileCaption(dialog.windowTitle(), path));
     for (const auto& task : tasks)

@@ -24,8 +24,7 @@ std::span<const PropertyDesc> TOptions::Properties() {
 void TOptions::SetWebAddress(const std::string& v) {
     const UrlParts parts = ParseUrl(v);
     if (!(parts.host + parts.path).empty())
-        m_WebAddress = parts.scheme.empty() ? parts.host + parts.path
-                                            : parts.scheme + "://" + parts.host + parts.path;
+        m_WebAddress = KeptAddress(v, ParseUrl);
     m_FtpPort = m_HttpPort = PortNumber(parts.port);
     m_TCPUser = parts.user;
     m_TCPPassword = parts.password;

@@ -6,7 +6,7 @@ namespace karvelo {
 
 void TServerItem::SetServer(const std::string& v) {
     const UrlParts parts = SplitUrl(v);
-    m_Server = parts.scheme + "://" + parts.host + parts.path;
+    m_Server = KeptAddress(v, SplitUrl);
     m_Port = PortNumber(parts.port);
     m_User = parts.user;
     SetPassword(parts.password);

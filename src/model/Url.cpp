@@ -58,7 +58,11 @@ UrlParts ParseUrl(const std::string& url) {
         parts.path = rest.substr(pathStart);
 
     const auto at = authority.rfind('@');
-    const std::string hostPort = at == std::string::npos ? authority : authority.substr(at + 1);
+    std::string hostPort = at == std::string::npos ? authority : authority.substr(at + 1);
+    // "host:port:/path" (a colon before the path, as in "host:/path") still
+    // names its port.
+    if (hostPort.ends_with(':'))
+        hostPort.pop_back();
     // An IPv6 literal keeps its brackets, and its colons separate no port.
     const auto close = hostPort.starts_with('[') ? hostPort.find(']') : std::string::npos;
     const auto colon = close != std::string::npos ? hostPort.find(':', close) : hostPort.rfind(':');
@@ -94,6 +98,14 @@ UrlParts SplitUrl(const std::string& url) {
     parts.scheme =
         parts.scheme.empty() ? UrlScheme(parts.host) : UrlScheme(parts.scheme + "://" + parts.host);
     return parts;
+}
+
+std::string KeptAddress(const std::string& url, UrlParts (*split)(const std::string&)) {
+    const auto compose = [](const UrlParts& p) {
+        return p.scheme.empty() ? p.host + p.path : p.scheme + "://" + p.host + p.path;
+    };
+    std::string kept = compose(split(url));
+    return compose(split(kept)) == kept ? kept : url;
 }
 
 std::string BuildUrl(const std::string& scheme, const std::string& user,

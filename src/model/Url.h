@@ -20,6 +20,12 @@ UrlParts ParseUrl(const std::string& url);
 std::string UrlScheme(const std::string& url);
 // ParseUrl with the scheme normalised.
 UrlParts SplitUrl(const std::string& url);
+// The address the record's rules keep of a URL text taken apart by split
+// (ParseUrl or SplitUrl): scheme "://" host path, or host path without a
+// scheme. A text whose kept form would read back as another address (a
+// host that still holds a colon, say) is kept as it is, so that keeping a
+// kept address never changes it.
+std::string KeptAddress(const std::string& url, UrlParts (*split)(const std::string&));
 // A full URL text; an empty scheme gives "http", a port of "-1" is left out.
 std::string BuildUrl(const std::string& scheme, const std::string& user,
                      const std::string& password, const std::string& host, const std::string& port,

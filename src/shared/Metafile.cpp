@@ -26,6 +26,41 @@ uint32_t Le32(const QByteArray& bytes, qsizetype at) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+uint16_t Le16(const QByteArray& bytes, qsizetype at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+// Whether the EMF header's byte and record counts fit the file: the
+// converter sizes its work by them.
+bool EmfHeaderFits(const QByteArray& bytes) {
+    constexpr qsizetype kBytesField = 48, kRecordsField = 52, kHeaderEnd = 60;
+    if (bytes.size() < kHeaderEnd)
+        return false;
+    const uint64_t size = uint64_t(bytes.size());
+    return Le32(bytes, kBytesField) <= size && Le32(bytes, kRecordsField) <= size / 8;
+}
+
+// Whether a Windows metafile's header (after the optional placeable
+// header) describes a file of this size: the library allocates by its
+// largest-record field and reads by its size field, both counted in
+// 16-bit words, before it looks at the records.
+bool WmfHeaderFits(const QByteArray& bytes) {
+    constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+    constexpr qsizetype kPlaceableBytes = 22, kHeaderBytes = 18;
+    const qsizetype base =
+        bytes.size() >= 4 && Le32(bytes, 0) == kPlaceableKey ? kPlaceableBytes : 0;
+    if (bytes.size() < base + kHeaderBytes)
+        return false;
+    const uint16_t type = Le16(bytes, base);
+    const uint16_t headerWords = Le16(bytes, base + 2);
+    const uint64_t fileWords = Le32(bytes, base + 6);
+    const uint64_t largestRecordWords = Le32(bytes, base + 12);
+    const uint64_t words = uint64_t(bytes.size() - base) / 2;
+    return (type == 1 || type == 2) && headerWords == kHeaderBytes / 2 && fileWords <= words &&
+           largestRecordWords <= words;
+}
+
 // Whether the records follow one another within the file up to the end
 // record, each at least 8 bytes long and a multiple of 4; the converter
 // trusts their sizes.
@@ -55,7 +90,7 @@ void DropDescription(QByteArray& bytes) {
 }
 
 QByteArray EmfToSvg(QByteArray bytes) {
-    if (!EmfRecordsFit(bytes))
+    if (!EmfHeaderFits(bytes) || !EmfRecordsFit(bytes))
         return {};
     DropDescription(bytes);
     generatorOptions options{};
@@ -72,6 +107,8 @@ QByteArray EmfToSvg(QByteArray bytes) {
 }
 
 QByteArray WmfToSvg(QByteArray bytes) {
+    if (!WmfHeaderFits(bytes))
+        return {};
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
     const unsigned long flags =

@@ -16,6 +16,9 @@ namespace karvelo {
 namespace {
 
 constexpr size_t kHeaderBytes = 4;
+// The smallest record a stream can hold: signature, empty class and
+// component names, and the two end markers.
+constexpr size_t kSmallestRecord = 8;
 
 void PutCount(std::string& out, int32_t count) {
     const auto bits = static_cast<uint32_t>(count);
@@ -35,7 +38,15 @@ void ExpectEnd(const StreamReader& in) {
         throw StreamError("Invalid stream format");
 }
 
+// A count of records beyond what the bytes left can hold is no count of
+// this file, and is refused before anything is made for it.
+void CheckCount(const StreamReader& in, int64_t count) {
+    if (count < 0 || static_cast<uint64_t>(count) > in.Remaining() / kSmallestRecord)
+        throw StreamError("Invalid stream format");
+}
+
 TaskList ReadTasks(StreamReader& in, int64_t count) {
+    CheckCount(in, count);
     TaskList tasks;
     for (int64_t i = 0; i < count; ++i) {
         auto task = std::make_unique<TOptions>();
@@ -50,10 +61,18 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-TaskList DecodeTaskList(std::string_view bytes) {
+// A list: at most `most` of its records are read; the number of those
+// left unread goes to skipped. A list read whole ends with its last record.
+TaskList DecodeTaskList(std::string_view bytes, int64_t most = INT64_MAX,
+                        int64_t* skipped = nullptr) {
     StreamReader in(bytes);
-    TaskList tasks = ReadTasks(in, ReadCount(in));
-    ExpectEnd(in);
+    const int64_t count = ReadCount(in);
+    CheckCount(in, count);
+    TaskList tasks = ReadTasks(in, std::min(count, most));
+    if (skipped)
+        *skipped = count - static_cast<int64_t>(tasks.size());
+    if (count <= most)
+        ExpectEnd(in);
     return tasks;
 }
 
@@ -97,11 +116,19 @@ void ParseSettings(std::string_view cipher, TOptions& settings, SettingsHeader& 
 
 } // namespace
 
-TaskList ReadTaskFile(const std::string& path) {
+TaskList ReadTaskFile(const std::string& path, int64_t* skipped) {
     MappedFile file;
     if (!file.Open(path))
         throw StreamError(file.Error());
-    return DecodeTaskList(std::string_view(file.data(), file.size()));
+    return DecodeTaskList(std::string_view(file.data(), file.size()), kMostFileTasks, skipped);
+}
+
+std::unique_ptr<TOptions> ReadFirstTask(const std::string& path) {
+    MappedFile file;
+    if (!file.Open(path))
+        throw StreamError(file.Error());
+    TaskList tasks = DecodeTaskList(std::string_view(file.data(), file.size()), 1);
+    return tasks.empty() ? nullptr : std::move(tasks.front());
 }
 
 bool WriteTaskFile(const std::string& path, const std::vector<TOptions*>& tasks) {
@@ -235,7 +262,8 @@ bool TaskStore::SaveSettings(const TOptions& settings, const SettingsHeader& hea
 }
 
 TaskList TaskStore::LoadTaskList(const std::string& base) {
-    return LoadWithFallback<TaskList>(base, {}, DecodeTaskList);
+    return LoadWithFallback<TaskList>(base, {},
+                                      [](std::string_view bytes) { return DecodeTaskList(bytes); });
 }
 
 bool TaskStore::SaveTaskList(const std::string& base, const std::vector<TOptions*>& tasks,

@@ -35,7 +35,14 @@ bool ReadSettingsFile(const std::string& path, TOptions& settings, SettingsHeade
 
 // A task file: the list file layout holding the given tasks. Reading
 // throws StreamError when the file cannot be parsed.
-TaskList ReadTaskFile(const std::string& path);
+//
+// A task file gives at most kMostFileTasks tasks (each takes some 2 KB in
+// memory, the smallest record 8 bytes in a file); the number of those
+// beyond, left unread, goes to skipped.
+constexpr int64_t kMostFileTasks = 10000;
+TaskList ReadTaskFile(const std::string& path, int64_t* skipped = nullptr);
+// The first task of a task file alone, null when it holds none.
+std::unique_ptr<TOptions> ReadFirstTask(const std::string& path);
 bool WriteTaskFile(const std::string& path, const std::vector<TOptions*>& tasks);
 
 // The file side of the main window: the enciphered settings file and the

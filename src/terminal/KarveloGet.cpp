@@ -212,10 +212,9 @@ std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings
                                    const std::string& held) {
     auto task = std::make_unique<TOptions>();
     if (!o.taskFile.empty()) {
-        TaskList tasks = ReadTaskFile(o.taskFile);
-        if (tasks.empty())
+        task = ReadFirstTask(o.taskFile);
+        if (!task)
             throw StreamError(o.taskFile + " holds no task");
-        task = std::move(tasks.front());
     } else {
         task->CopyFrom(&settings);
         task->SetTaskType(o.upload.empty() ? TTaskType::tskDownload : TTaskType::tskUpload);

@@ -2,6 +2,7 @@
 // for the regular paths, the fault server for what nginx does not do.
 #include "engine/EngineHarness.h"
 #include "engine/ProcessWide.h"
+#include "model/DateTime.h"
 #include "support/HttpFaultPeer.h"
 #include "support/NginxPeer.h"
 #include "support/TinyproxyPeer.h"
@@ -372,6 +373,25 @@ TEST_F(HttpDownloadTest, NumbersOutOfRangeAreKeptInRange) {
     TOptions& resumed = host.AddDownload(faults.Url("file.bin"), Local());
     EXPECT_EQ(host.Run(resumed), "Finished") << host.Transcript();
     EXPECT_TRUE(LocalBytes() == content) << LocalBytes().size();
+}
+
+// A size of 0, as a task file may say, is no finished download: the server
+// is asked. A file that is empty on the server is fetched and kept.
+TEST_F(HttpDownloadTest, SizeZeroStillAsksTheServer) {
+    served.Write("empty.bin", "");
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+    TOptions& stale = host.AddDownload(nginx.Url("file.bin"), Local());
+    stale.SetSize(0);
+    stale.SetLastCheck(Now()); // no check: the size is taken as it is
+    EXPECT_EQ(host.Run(stale), "Finished") << host.Transcript();
+    EXPECT_TRUE(LocalBytes() == content) << LocalBytes().size();
+
+    TOptions& empty = host.AddDownload(nginx.Url("empty.bin"), Local("empty.bin"));
+    EXPECT_EQ(host.Run(empty), "Finished") << host.Transcript();
+    EXPECT_TRUE(host.Saw("1/3 Downloading " + nginx.Url("empty.bin"))) << host.Transcript();
+    EXPECT_TRUE(fs::exists(Local("empty.bin")));
+    EXPECT_EQ(fs::file_size(Local("empty.bin")), 0u);
 }
 
 } // namespace

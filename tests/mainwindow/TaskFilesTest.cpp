@@ -150,6 +150,29 @@ TEST_F(TaskFiles, ADamagedTaskFileAddsNothing) {
     EXPECT_EQ(window->ListRunning().RowCount(), 1);
 }
 
+// A task file beyond the cap offers its first tasks and says how many were
+// skipped.
+TEST_F(TaskFiles, TasksBeyondTheCapAreSkippedAndCounted) {
+    OpenWith({"a.bin"});
+    std::string records;
+    WriteRecord(records, *Download("many.bin"));
+    const int32_t count = kMostFileTasks + 7;
+    std::string bytes(reinterpret_cast<const char*>(&count), 4);
+    for (int32_t i = 0; i < count; ++i)
+        bytes += records;
+    Choose(Write("many.kvt", bytes));
+
+    window->DownlLoadListExecute();
+
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "The file " + (home / "many.kvt").string() + " holds " +
+                                             std::to_string(count) + " tasks: only the first " +
+                                             std::to_string(kMostFileTasks) +
+                                             " can be imported, 7 were skipped.");
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].size(), size_t(kMostFileTasks));
+}
+
 // A task file named on the command line is loaded just after start-up,
 // without a file dialog.
 TEST_F(TaskFiles, ThePendingTaskFileLoadsWithoutAFileDialog) {

@@ -184,5 +184,40 @@ TEST_F(LoadPictureTest, EnhancedMetafileSizesAreCheckedBeforeConversion) {
     EXPECT_FALSE(LoadPicture(dir.Write("record.emf", record).string(), ftEmf, picture, gif));
 }
 
+// The sizes and counts of a metafile's header are checked against the
+// file before the libraries see them (libwmf allocates by the largest
+// record, gigabytes for a 60-byte file); a picture with true counts loads.
+TEST_F(LoadPictureTest, MetafileHeadersAreCheckedAgainstTheFile) {
+    auto put32 = [](std::string bytes, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = char(v >> (8 * i));
+        return bytes;
+    };
+    const std::string wmf = test::RectangleWmf(0xFF0000);
+    const std::string emf = test::RectangleEmf(0x00FF00);
+    std::string small(60, '\0');
+    small[0] = 1;  // type: in memory
+    small[2] = 9;  // header words
+    small[5] = 3;  // version 0x0300
+    small[6] = 30; // file words
+    const struct {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"largest record, 60 bytes", put32(small, 12, 0x7FFFFFFF)},
+        {"file words, 60 bytes", put32(small, 6, 0xFFFFFFFF)},
+        {"largest record", put32(wmf, 22 + 12, 0x10000000)},
+        {"file words", put32(wmf, 22 + 6, 0x10000000)},
+        {"header words", put32(wmf, 22 + 2, 0x00FF0001)},
+        {"emf bytes", put32(emf, 48, 0x7FFFFFFF)},
+        {"emf records", put32(emf, 52, 0x7FFFFFFF)},
+    };
+    for (const auto& [name, bytes] : refused)
+        EXPECT_FALSE(LoadPicture(dir.Write("bad.wmf", bytes).string(), ftEmf, picture, gif))
+            << name;
+    EXPECT_TRUE(LoadPicture(dir.Write("good.wmf", wmf).string(), ftEmf, picture, gif));
+    EXPECT_TRUE(LoadPicture(dir.Write("good.emf", emf).string(), ftEmf, picture, gif));
+}
+
 } // namespace
 } // namespace karvelo

@@ -122,6 +122,38 @@ TEST_F(TaskStoreTest, ATaskFileIsReplacedByTheNextOne) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// A task file is bounded in memory whatever its count says: a count its
+// bytes cannot hold is refused, a long list is cut at its cap (the rest
+// counted as skipped), and the first task alone is read without the rest.
+TEST_F(TaskStoreTest, TaskFilesAreBoundedInMemory) {
+    const std::string smallest("TPF0\0\0\0\0", 8);
+    auto countOf = [](int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); };
+    std::string first;
+    WriteRecord(first, *Task("http://a.example/first"));
+
+    dir.Write("lying.kvt", countOf(1000000) + first + smallest);
+    EXPECT_THROW(ReadTaskFile(Path("lying.kvt")), StreamError);
+    EXPECT_THROW(ReadFirstTask(Path("lying.kvt")), StreamError);
+
+    const int32_t count = kMostFileTasks + 5;
+    std::string many = countOf(count) + first;
+    for (int32_t i = 1; i < count; ++i)
+        many += smallest;
+    dir.Write("many.kvt", many);
+    int64_t skipped = 0;
+    const TaskList capped = ReadTaskFile(Path("many.kvt"), &skipped);
+    EXPECT_EQ(capped.size(), size_t(kMostFileTasks));
+    EXPECT_EQ(skipped, 5);
+    EXPECT_EQ(capped.front()->WebAddress(), "http://a.example/first");
+
+    dir.Write("tail.kvt", countOf(3) + first + smallest + "damaged tail");
+    const auto alone = ReadFirstTask(Path("tail.kvt"));
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->WebAddress(), "http://a.example/first");
+    dir.Write("none.kvt", countOf(0));
+    EXPECT_EQ(ReadFirstTask(Path("none.kvt")), nullptr);
+}
+
 TEST_F(TaskStoreTest, RunningAndWaitingTasksAreStoredAsReady) {
     TaskList list;
     list.push_back(Task("http://a.example/run", TStanURL::stRunning));
