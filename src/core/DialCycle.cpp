@@ -2,6 +2,8 @@
 
 #include "core/TaskDispatcher.h"
 
+#include <algorithm>
+
 namespace karvelo {
 namespace {
 
@@ -18,6 +20,10 @@ void Advance(const std::vector<std::string>& connections, DialCounters& counters
 }
 
 } // namespace
+
+int DialRoundsWanted(const TOptions& settings) {
+    return std::clamp(settings.RepeatDialing(), 0, 100);
+}
 
 std::optional<std::string> NextDialEntry(const std::vector<std::string>& connections,
                                          int repeatDialing, DialCounters& counters) {
@@ -36,7 +42,7 @@ std::optional<std::string> NextDialEntry(const std::vector<std::string>& connect
 bool DialingWanted(const TaskDispatcher& dispatcher, const TOptions& settings, bool online,
                    int rounds) {
     return dispatcher.TasksActive() && !online && settings.UseConnection() &&
-           rounds <= settings.RepeatDialing();
+           rounds <= DialRoundsWanted(settings);
 }
 
 } // namespace karvelo

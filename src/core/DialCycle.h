@@ -17,6 +17,11 @@ struct DialCounters {
     int index = 0;
 };
 
+// The rounds through the dial-up entries the settings ask for, kept in the
+// options dialog's limit (at most 100, never negative) whatever the
+// settings file held.
+int DialRoundsWanted(const TOptions& settings);
+
 // The entry that the next automatic dial tries: the next enabled entry of
 // connections (an entry is enabled when it begins with "Y"; the name is the
 // rest), counting one round for the attempt and one each time the end of

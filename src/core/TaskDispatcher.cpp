@@ -1,6 +1,7 @@
 // The queue of Running tasks and the workers that run them.
 #include "core/TaskDispatcher.h"
 
+#include "core/DialCycle.h"
 #include "core/QuietHours.h"
 #include "engine/ProcessWide.h"
 #include "engine/UrlHelpers.h"
@@ -228,7 +229,7 @@ void TaskDispatcher::FinishCheck(bool thereWasWork) {
         return;
     const bool allDone = thereWasWork && !TasksActive() && PendingRowCount() == 0;
     const bool dialingOver =
-        (thereWasWork || TasksActive()) && Globals().DialRounds >= settings_.RepeatDialing();
+        (thereWasWork || TasksActive()) && Globals().DialRounds >= DialRoundsWanted(settings_);
     if (!allDone && !dialingOver)
         return;
     while (!threads_.empty())

@@ -81,7 +81,7 @@ void TLogoAppForm::IntDialExecute() {
     if (dialCounters_.rounds == 0)
         dialCounters_.index = 0;
     const std::optional<std::string> entry =
-        NextDialEntry(settings_->Connections(), settings_->RepeatDialing(), dialCounters_);
+        NextDialEntry(settings_->Connections(), DialRoundsWanted(*settings_), dialCounters_);
     Globals().DialRounds = dialCounters_.rounds;
     if (entry)
         DialEntry(*entry);
@@ -154,7 +154,7 @@ void TLogoAppForm::CloseinternetconnectionNOW1Click() {
                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Cancel,
                            MsgIcon::Question}) != MsgButton::Yes)
         return;
-    Globals().DialRounds = settings_->RepeatDialing() + 1;
+    Globals().DialRounds = DialRoundsWanted(*settings_) + 1;
     dialAborted_ = true;
     dispatcher_->SetUserStopped(true);
     lineUp_ = false;

@@ -131,7 +131,9 @@ TEST(KarveloGet, CausesAndExitStatuses) {
     test::NginxPeer tls(served.path(), /*https=*/true);
     test::TinyproxyPeer proxy(test::TinyproxyPeer::Login{"proxy-user", "proxy-secret"});
     test::PyFtpdPeer ftp(served.path());
-    ASSERT_TRUE(nginx.Started() && tls.Started() && proxy.Started() && ftp.Started());
+    test::HttpFaultPeer silent(served.path());
+    ASSERT_TRUE(nginx.Started() && tls.Started() && proxy.Started() && ftp.Started() &&
+                silent.Started());
     const std::string quick = "--retries 0 --connect-retries 0 --retry-delay 0 --connect-delay 0 ";
     const struct {
         std::string args;
@@ -149,6 +151,8 @@ TEST(KarveloGet, CausesAndExitStatuses) {
          "No connection to the server: "},
         {"http://127.0.0.1:99999/data.bin", 6, "No connection to the server: "},
         {"gopher://127.0.0.1/data.bin", 6, "No connection to the server: "},
+        {"--timeout 1 " + silent.Url("silent"), 6,
+         "No connection to the server: no answer within 1 s"},
         {"--cacert '" + tls.CertificateFile() + "' " + tls.Url("data.bin"), 0, "Finished"},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace karvelo {
@@ -63,6 +64,18 @@ TEST(DialCycle, EnabledEntriesAreDialledInTurnWhileRoundsRemain) {
         EXPECT_EQ(counters.rounds, c.after.rounds);
         EXPECT_EQ(counters.index, c.after.index);
     }
+}
+
+// A settings file may hold any number of rounds: they are kept at the
+// options dialog's most, so that a list without an enabled entry ends.
+TEST(DialCycle, RoundsFromASettingsFileAreKeptInRange) {
+    TOptions settings;
+    settings.SetRepeatDialing(INT_MAX);
+    DialCounters counters;
+    EXPECT_EQ(NextDialEntry({"NOff"}, DialRoundsWanted(settings), counters), std::nullopt);
+    EXPECT_EQ(counters.rounds, 101);
+    settings.SetRepeatDialing(INT_MIN);
+    EXPECT_EQ(DialRoundsWanted(settings), 0);
 }
 
 struct FinishRun {
