@@ -2,7 +2,6 @@
 // for the regular paths, the fault server for what nginx does not do.
 #include "engine/EngineHarness.h"
 #include "engine/ProcessWide.h"
-#include "model/DateTime.h"
 #include "support/HttpFaultPeer.h"
 #include "support/NginxPeer.h"
 #include "support/TinyproxyPeer.h"
@@ -383,8 +382,8 @@ TEST_F(HttpDownloadTest, SizeZeroStillAsksTheServer) {
     ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
     TOptions& stale = host.AddDownload(nginx.Url("file.bin"), Local());
     stale.SetSize(0);
-    stale.SetLastCheck(Now()); // no check: the size is taken as it is
     EXPECT_EQ(host.Run(stale), "Finished") << host.Transcript();
+    EXPECT_TRUE(host.Saw("Checking " + nginx.Url("file.bin"))) << host.Transcript();
     EXPECT_TRUE(LocalBytes() == content) << LocalBytes().size();
 
     TOptions& empty = host.AddDownload(nginx.Url("empty.bin"), Local("empty.bin"));
