@@ -60,6 +60,8 @@ Outcome TWebThread::HttpSession::Ended(bool ok) const {
         outcome.trouble = Trouble::Certificate;
     } else if (failure == HttpFailure::Network || failure == HttpFailure::Url) {
         outcome.trouble = Trouble::Connection;
+    } else if (failure == HttpFailure::Malformed) {
+        outcome.trouble = Trouble::Answer;
     } else if (status_ >= 400 &&
                (failure == HttpFailure::None || failure == HttpFailure::Aborted)) {
         outcome.trouble = status_ == 401   ? Trouble::Login
@@ -122,8 +124,8 @@ void TWebThread::HttpSession::HeaderRequest(bool get) {
     WaitIdle(); // the answer's status arrives with the end of the request
 }
 
-// A check succeeds unless its last answer is a permanent error; the size
-// it found, or left as it was, is for the caller to judge.
+// A check succeeds unless its last answer is a permanent error or breaks
+// HTTP; the size it found, or left as it was, is for the caller to judge.
 Outcome TWebThread::HttpSession::Check() {
     TServerItem& item = *w_.currentItem_;
     const int savedTimeout = w_.timeoutSecs_;
@@ -148,7 +150,8 @@ Outcome TWebThread::HttpSession::Check() {
         Abort();
         HeaderRequest(get);
     }
-    const bool ok = !IsPermanentStatus(Protocol::Http, status_);
+    const bool ok =
+        !IsPermanentStatus(Protocol::Http, status_) && client_.Failure() != HttpFailure::Malformed;
     w_.timeoutSecs_ = savedTimeout;
     if (ok) {
         item.SetLastCheck(Now());
