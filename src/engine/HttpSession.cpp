@@ -67,6 +67,8 @@ Outcome TWebThread::HttpSession::Ended(bool ok) const {
         outcome.trouble = Trouble::Certificate;
     } else if (failure == HttpFailure::Network || failure == HttpFailure::Url) {
         outcome.trouble = Trouble::Connection;
+    } else if (failure == HttpFailure::Malformed) {
+        outcome.trouble = Trouble::Answer;
     } else if (status_ >= 400 &&
                (failure == HttpFailure::None || failure == HttpFailure::Aborted)) {
         outcome.trouble = status_ == 401   ? Trouble::Login
@@ -131,9 +133,9 @@ void TWebThread::HttpSession::HeaderRequest(bool get) {
     WaitIdle(); // the answer's status arrives with the end of the request
 }
 
-// A check succeeds unless its last answer is a permanent error or no answer
-// came within the no-data time-out; the size it found, or left as it was,
-// is for the caller to judge.
+// A check succeeds unless its last answer is a permanent error, breaks HTTP,
+// or no answer came within the no-data time-out; the size it found, or left
+// as it was, is for the caller to judge.
 Outcome TWebThread::HttpSession::Check() {
     TServerItem& item = *w_.currentItem_;
     const int savedTimeout = w_.timeoutSecs_;
@@ -158,7 +160,8 @@ Outcome TWebThread::HttpSession::Check() {
         Abort();
         HeaderRequest(get);
     }
-    const bool ok = w_.noAnswerSecs_ == 0 && !IsPermanentStatus(Protocol::Http, status_);
+    const bool ok = w_.noAnswerSecs_ == 0 && !IsPermanentStatus(Protocol::Http, status_) &&
+                    client_.Failure() != HttpFailure::Malformed;
     w_.timeoutSecs_ = savedTimeout;
     if (ok) {
         item.SetLastCheck(Now());

@@ -329,18 +329,20 @@ void TWebThread::MergeOnGuiThread() {
                 entry->CopyFindingsFrom(mine);
         }
 
-    // The item being worked on may be one of the alternates rebuilt below.
-    const bool onAlternate = currentItem_ && currentItem_ != ownItem_.get();
-    const std::string currentUrl = onAlternate ? currentItem_->ServerUrl() : std::string();
+    // The item being worked on may be one of the alternates rebuilt below:
+    // it is copied before the list lets it go.
+    std::unique_ptr<TServerItem> current;
+    if (currentItem_ && currentItem_ != ownItem_.get())
+        current = std::make_unique<TServerItem>(*currentItem_);
     work.AltAdresses().Clear();
     for (int i = 0; i < taskAlts.Count(); ++i)
         work.AltAdresses().Add().CopyEntryFrom(taskAlts.Items(i));
     work.AltAdresses().Sort(
         [](const TServerItem& a, const TServerItem& b) { return a.PingTime() < b.PingTime(); });
-    if (onAlternate) {
-        TServerItem* again = findIn(work.AltAdresses(), currentUrl);
-        if (!again) { // removed by the user: go on with a copy of its own
-            ownItem_ = std::make_unique<TServerItem>(*currentItem_);
+    if (current) {
+        TServerItem* again = findIn(work.AltAdresses(), current->ServerUrl());
+        if (!again) { // removed by the user: go on with the copy as its own
+            ownItem_ = std::move(current);
             again = ownItem_.get();
         }
         currentItem_ = again;

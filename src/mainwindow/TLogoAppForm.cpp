@@ -160,6 +160,9 @@ void TLogoAppForm::SetFacilities(Facilities facilities) {
 }
 
 TLogoAppForm::~TLogoAppForm() {
+    // ~QWidget moves the focus when the members are gone: the handlers of
+    // focus changes must not see it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FormDestroy();
 }
 

@@ -49,6 +49,9 @@ enum ValueTag : uint8_t {
 class StreamReader {
 public:
     explicit StreamReader(std::string_view bytes) : bytes_(bytes) {}
+    // The reader only views the bytes: a temporary string would be gone
+    // before the first read.
+    explicit StreamReader(std::string&&) = delete;
 
     size_t Position() const { return pos_; }
     size_t Remaining() const { return bytes_.size() - pos_; }

@@ -107,6 +107,7 @@ struct HttpClient::Transfer {
     bool headOnly = false;
     bool headersComplete = false;
     bool sinkRefused = false;
+    std::string malformed; // why the response was refused as breaking HTTP
     int redirects = 0;
     std::string nextLocation;
     HttpHeaderBlock head;
@@ -148,6 +149,7 @@ void HttpClient::Transfer::Begin() {
     reason.clear();
     headersComplete = false;
     sinkRefused = false;
+    malformed.clear();
     nextLocation.clear();
     curlError[0] = '\0';
 
@@ -226,6 +228,8 @@ void HttpClient::Transfer::Complete(CURLcode result) {
     Detach();
     if (abortRequested)
         End(HttpFailure::Aborted, result);
+    else if (!malformed.empty())
+        End(HttpFailure::Malformed, result);
     else if (!nextLocation.empty())
         FollowRedirect();
     else
@@ -253,6 +257,8 @@ void HttpClient::Transfer::End(HttpFailure how, CURLcode result) {
         status = 404;
         reason = "Connection aborted on request";
         errorText = reason;
+    } else if (how == HttpFailure::Malformed) {
+        errorText = malformed;
     } else if (how != HttpFailure::None) {
         errorText = curlError[0] != '\0' ? curlError : curl_easy_strerror(result);
         long proxyAnswer = 0;
@@ -298,6 +304,13 @@ size_t HttpClient::Transfer::OnHeaderLine(char* data, size_t size, size_t count,
     if (transfer.status >= 100 && transfer.status < 200)
         return length; // an interim answer; the final one follows
     transfer.headersComplete = true;
+    // Without one length the body's end is unknown (and a proxy may have
+    // cut it elsewhere): nothing of it is taken, and the connection, whose
+    // next byte is uncertain, is closed with the request.
+    if (const auto lengths = transfer.head.DisagreeingLengths()) {
+        transfer.malformed = "conflicting lengths (Content-Length: " + *lengths + ")";
+        return 0;
+    }
     if (const auto target = transfer.RedirectTarget()) {
         // Stop reading this response; Complete() goes on at the new location.
         transfer.nextLocation = *target;

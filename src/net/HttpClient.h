@@ -31,6 +31,8 @@ enum class HttpFailure {
     Certificate, // the server's certificate failed verification against the system's store
     Url,         // the request URL cannot be used (bad syntax, a scheme other than http or https)
     Sink,        // the receive sink refused bytes
+    Malformed,   // the response breaks HTTP (Content-Length values that disagree): none of
+                 // its body was taken and its connection was closed
 };
 
 // An HTTP and HTTPS client for one request at a time, over libcurl's multi

@@ -68,13 +68,44 @@ std::string HttpHeaderBlock::Value(std::string_view name) const {
     return {};
 }
 
+std::vector<std::string_view> HttpHeaderBlock::LengthValues() const {
+    constexpr std::string_view kName = "Content-Length:";
+    std::vector<std::string_view> values;
+    for (const std::string& line : lines_) {
+        if (!StartsWithNoCase(line, kName))
+            continue;
+        std::string_view rest = std::string_view(line).substr(kName.size());
+        for (size_t comma; (comma = rest.find(',')) != std::string_view::npos;
+             rest.remove_prefix(comma + 1))
+            values.push_back(Trim(rest.substr(0, comma)));
+        values.push_back(Trim(rest));
+    }
+    return values;
+}
+
 std::optional<int64_t> HttpHeaderBlock::ContentLength() const {
-    const auto found = std::find_if(lines_.begin(), lines_.end(), [](const std::string& line) {
-        return StartsWithNoCase(line, "Content-Length:");
-    });
-    if (found == lines_.end())
+    const std::vector<std::string_view> values = LengthValues();
+    if (values.empty())
         return std::nullopt;
-    return Count(Value("Content-Length")).value_or(-1);
+    if (DisagreeingLengths())
+        return -1;
+    return Count(values.front()).value_or(-1);
+}
+
+// Values are compared as numbers ("0100" and "100" agree); one that is no
+// number disagrees with any that is.
+std::optional<std::string> HttpHeaderBlock::DisagreeingLengths() const {
+    const std::vector<std::string_view> values = LengthValues();
+    const auto differs = [&](std::string_view value) {
+        const auto a = Count(value), b = Count(values.front());
+        return a && b ? *a != *b : a.has_value() != b.has_value() || value != values.front();
+    };
+    if (std::none_of(values.begin(), values.end(), differs))
+        return std::nullopt;
+    std::string list;
+    for (const std::string_view value : values)
+        list.append(list.empty() ? "" : ", ").append(value);
+    return list;
 }
 
 std::optional<HttpByteRange> HttpHeaderBlock::ContentRange() const {

@@ -41,14 +41,21 @@ public:
 
     // The typed values the engine decides by. The announced body length
     // (Content-Length): none without the header, -1 when its value is no
-    // number.
+    // number or the values disagree. Repeated headers, or a list of values
+    // in one, that all give the same number announce that number.
     std::optional<int64_t> ContentLength() const;
+    // The Content-Length values when they disagree ("1000, 2000"), else
+    // nothing: such an answer has no trustworthy end and must not be used.
+    std::optional<std::string> DisagreeingLengths() const;
     // The range of a partial response; none when absent or malformed.
     std::optional<HttpByteRange> ContentRange() const;
     // Whether the server takes byte ranges (Accept-Ranges: bytes).
     bool AcceptsByteRanges() const;
 
 private:
+    // Every Content-Length value, in order: a header may carry a list.
+    std::vector<std::string_view> LengthValues() const;
+
     int status_ = 0;
     std::string reason_;
     std::vector<std::string> lines_;

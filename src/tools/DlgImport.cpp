@@ -118,6 +118,12 @@ TDlgImport::TDlgImport(Prompter& prompter, QWidget* parent)
     resize(520, 420);
 }
 
+// ~QWidget moves the focus when the members are gone: the handler of focus
+// changes must not see it.
+TDlgImport::~TDlgImport() {
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void TDlgImport::AddRow(const ImportRow& row) {
     ShowRow(listImport_->AddRow(), row);
 }

@@ -26,6 +26,7 @@ public:
     static constexpr int kHelpContext = help::kImportText;
 
     explicit TDlgImport(Prompter& prompter, QWidget* parent = nullptr);
+    ~TDlgImport() override;
 
     void AddRow(const ImportRow& row);
     // The rows in list order, as the user left them.

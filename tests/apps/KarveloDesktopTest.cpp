@@ -17,8 +17,11 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace karvelo {
 namespace {
@@ -33,6 +36,25 @@ std::string RandomBytes(size_t size, unsigned seed) {
     for (char& c : bytes)
         c = static_cast<char>(generator());
     return bytes;
+}
+
+// Test programs start their displays at the same time: each gets one of its
+// own, which answers at once.
+TEST(XvfbDisplay, DisplaysStartedAtOnceAreApartAndAnswer) {
+    std::vector<std::unique_ptr<test::XvfbDisplay>> displays(3);
+    std::vector<std::thread> starters;
+    for (auto& display : displays)
+        starters.emplace_back([&display] { display = std::make_unique<test::XvfbDisplay>(); });
+    for (std::thread& starter : starters)
+        starter.join();
+    std::set<std::string> names;
+    for (const auto& display : displays) {
+        ASSERT_TRUE(display->Started());
+        names.insert(display->Name());
+        EXPECT_EQ(display->Run({"xdotool", "getdisplaygeometry"}).value_or("none"), "1280 900")
+            << display->Name();
+    }
+    EXPECT_EQ(names.size(), displays.size());
 }
 
 class KarveloDesktop : public ::testing::Test {

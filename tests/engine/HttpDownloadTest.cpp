@@ -164,6 +164,33 @@ TEST_F(HttpDownloadTest, LongerBodyThanAnnouncedIsCut) {
     EXPECT_TRUE(LocalBytes() == content);
 }
 
+// An answer whose Content-Length headers disagree ("1000" and "2000" for a
+// 3000-byte body) has no end to trust: nothing of it is written, the partial
+// file stays as it was, and the cause is shown. Agreeing repeats are one
+// length.
+TEST_F(HttpDownloadTest, LengthsThatDisagreeAreReportedAndWriteNothing) {
+    test::HttpFaultPeer faults(served.path());
+    ASSERT_TRUE(faults.Started());
+    served.Write("three.bin", content.substr(0, 3000));
+    host.settings.SetRetryDownl(1);
+    const std::string partial = content.substr(0, 500);
+    downloads.Write("three.bin", partial);
+    TOptions& task =
+        host.AddDownload(faults.Url("lengths/1000,2000/three.bin"), Local("three.bin"));
+    EXPECT_NE(host.Run(task), "Finished") << host.Transcript();
+    EXPECT_TRUE(host.Saw("The server answered conflicting lengths (Content-Length: 1000, 2000)"))
+        << host.Transcript();
+    EXPECT_TRUE(host.lines.back().error) << host.Transcript();
+    EXPECT_TRUE(LocalBytes("three.bin") == partial)
+        << LocalBytes("three.bin").size() << host.Transcript();
+
+    fs::remove(Local("three.bin"));
+    TOptions& agreeing =
+        host.AddDownload(faults.Url("lengths/3000,3000/three.bin"), Local("three.bin"));
+    EXPECT_EQ(host.Run(agreeing), "Finished") << host.Transcript();
+    EXPECT_TRUE(LocalBytes("three.bin") == content.substr(0, 3000));
+}
+
 TEST_F(HttpDownloadTest, RetriesAreCountedAndReported) {
     test::HttpFaultPeer faults(served.path());
     ASSERT_TRUE(faults.Started());

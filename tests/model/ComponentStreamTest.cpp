@@ -115,7 +115,8 @@ TEST(ComponentStream, SizesBeyond32BitsUseTheWideTagAndReadBack) {
     task.SetSize(6'000'000'000);
     task.SetCurrentSize(2'500'000'000);
     TOptions back;
-    StreamReader reader(Streamed(task));
+    const std::string bytes = Streamed(task);
+    StreamReader reader(bytes);
     ReadRecord(reader, back);
     EXPECT_EQ(back.Size(), 6'000'000'000);
     EXPECT_EQ(back.CurrentSize(), 2'500'000'000);
@@ -139,7 +140,8 @@ TEST(ComponentStream, DefaultsAbsentFromStreamKeepTheTargetsValues) {
     target.SetNot1Between(0.25);
     target.TextFiles() = {"Ytxt"};
     target.AltAdresses().Add().SetServer("http://keep.example/a");
-    StreamReader reader(Streamed(source));
+    const std::string bytes = Streamed(source);
+    StreamReader reader(bytes);
     ReadRecord(reader, target);
     EXPECT_EQ(target.Not1Between(), 0.25);
     EXPECT_EQ(target.TextFiles(), TStringList{"Ytxt"});

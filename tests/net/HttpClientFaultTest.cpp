@@ -72,6 +72,37 @@ TEST_F(HttpClientFaultTest, BodiesThatDifferFromTheirLength) {
     }
 }
 
+// Content-Length headers that disagree leave the body's end unknown: the
+// answer is refused before any of it reaches the sink; agreeing repeats are
+// one length.
+TEST_F(HttpClientFaultTest, LengthsThatDisagreeMakeTheAnswerInvalid) {
+    const std::string whole = std::to_string(File().size());
+    struct Case {
+        std::string lengths;
+        HttpFailure failure;
+        size_t received;
+        std::string error;
+    };
+    for (const Case& c : {Case{"1000,2000", HttpFailure::Malformed, 0,
+                               "conflicting lengths (Content-Length: "
+                               "1000, 2000)"},
+                          Case{"2000,1000", HttpFailure::Malformed, 0,
+                               "conflicting lengths (Content-Length: "
+                               "2000, 1000)"},
+                          Case{whole + "," + whole, HttpFailure::None, File().size(), ""}}) {
+        SCOPED_TRACE(c.lengths);
+        for (const bool head : {false, true}) {
+            const std::string url = Url("lengths/" + c.lengths + "/file.bin");
+            ASSERT_TRUE(head ? http.Head(url) : http.Get(url));
+            EXPECT_EQ(http.client.Failure(), c.failure);
+            EXPECT_TRUE(http.record.body == File().substr(0, head ? 0 : c.received));
+            EXPECT_EQ(http.client.ErrorText(), c.error);
+            EXPECT_EQ(http.record.events.front(),
+                      c.failure == HttpFailure::None ? "header-end" : "done");
+        }
+    }
+}
+
 TEST_F(HttpClientFaultTest, WholeFileAnswerToARangedRequestIsReportedAsIs) {
     http.client.SetRangeBegin(1000);
     ASSERT_TRUE(http.Get(Url("norange/file.bin")));

@@ -26,12 +26,36 @@ TEST(HttpHeaderValuesTest, ContentLengthIsANumberOrUnknown) {
         {{"Content-Length:\r\n"}, -1},
         {{"X-Content-Length: 5\r\n"}, std::nullopt},
         {{}, std::nullopt},
+        // Repeated values that agree are one length; any that disagree
+        // leave none.
+        {{"Content-Length: 1000\r\n", "Content-Length: 1000\r\n"}, 1000},
+        {{"Content-Length: 1000, 1000\r\n"}, 1000},
+        {{"Content-Length: 1000\r\n", "Content-Length: 2000\r\n"}, -1},
+        {{"Content-Length: 1000,2000\r\n"}, -1},
+        {{"Content-Length: 1000\r\n", "Content-Length: x\r\n"}, -1},
     };
     for (const auto& c : cases) {
         const HttpHeaderBlock block = Block(c.lines);
         EXPECT_EQ(block.ContentLength(), c.length)
             << (c.lines.size() ? *c.lines.begin() : "(none)");
     }
+}
+
+TEST(HttpHeaderValuesTest, DisagreeingLengthsAreNamed) {
+    const struct {
+        std::initializer_list<const char*> lines;
+        std::optional<std::string> disagreeing;
+    } cases[] = {
+        {{"Content-Length: 1000\r\n", "Content-Length: 2000\r\n"}, "1000, 2000"},
+        {{"Content-Length: 1000, 2000\r\n", "Content-Length: 1000\r\n"}, "1000, 2000, 1000"},
+        {{"Content-Length: 7\r\n", "Content-Length: seven\r\n"}, "7, seven"},
+        {{"Content-Length: 1000\r\n", "Content-Length: 01000\r\n"}, std::nullopt},
+        {{"Content-Length: 1000\r\n"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Block(c.lines).DisagreeingLengths(), c.disagreeing)
+            << (c.lines.size() ? *c.lines.begin() : "(none)");
 }
 
 TEST(HttpHeaderValuesTest, ContentRangeNeedsBytesAndAnOrderedPair) {

@@ -20,7 +20,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 } // namespace
 
 fs::path FtpFixturesFolder() {
-    return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "ftp";
+    return fs::path(KARVELO_SOURCE_DIR) / "tests" / "fixtures" / "ftp";
 }
 
 PyFtpdPeer::PyFtpdPeer(const fs::path& root, const PyFtpdOptions& options) : port_(FreePort()) {

@@ -9,8 +9,7 @@ namespace karvelo::test {
 namespace {
 
 std::filesystem::path Script() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" /
-           "http_faults.py";
+    return std::filesystem::path(KARVELO_SOURCE_DIR) / "tests" / "fixtures" / "http_faults.py";
 }
 
 } // namespace

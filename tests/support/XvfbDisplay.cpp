@@ -14,42 +14,63 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFirstDisplay = 90;
-constexpr int kLastDisplay = 400;
-
-bool DisplayInUse(int number) {
-    std::error_code ec;
-    return fs::exists("/tmp/.X11-unix/X" + std::to_string(number), ec) ||
-           fs::exists("/tmp/.X" + std::to_string(number) + "-lock", ec);
-}
-
 std::string TrimmedOutput(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     return text;
 }
 
+// The line Xvfb writes to its -displayfd once it takes connections (its
+// display number), read within the time; -1 when none came.
+int ReadDisplayNumber(int fd, std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string line;
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{fd, POLLIN, 0};
+        if (poll(&readable, 1, 100) <= 0)
+            continue;
+        char buffer[64];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            return -1; // Xvfb ended without a display
+        line.append(buffer, static_cast<size_t>(got));
+    }
+    int number = -1;
+    std::istringstream(line) >> number;
+    return number;
+}
+
 } // namespace
 
+// Xvfb picks a free display itself and names it on a pipe (-displayfd), so
+// that tests starting servers at the same time never race for a number;
+// the display is then asked until it answers.
 XvfbDisplay::XvfbDisplay(int width, int height) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return;
+    fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    for (int number = kFirstDisplay; number <= kLastDisplay && number_ < 0; ++number) {
-        if (DisplayInUse(number))
-            continue;
-        PeerProcess server(
-            {"Xvfb", ":" + std::to_string(number), "-screen", "0", screen, "-nolisten", "tcp"}, {},
-            (state_ / "xvfb.log").string());
-        // Another server may have taken the display meanwhile: then this one
-        // ends, and the next number is tried.
-        for (int i = 0; i < 100 && server.Running(); ++i) {
-            std::error_code ec;
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number), ec)) {
-                number_ = number;
-                server_ = std::move(server);
-                break;
-            }
+    PeerProcess server({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
+                        "-nolisten", "tcp"},
+                       {}, (state_ / "xvfb.log").string());
+    close(pipeFds[1]);
+    const int number = ReadDisplayNumber(pipeFds[0], std::chrono::seconds(20));
+    close(pipeFds[0]);
+    if (number < 0)
+        return;
+    number_ = number;
+    server_ = std::move(server);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool answers = false;
+    while (!answers && std::chrono::steady_clock::now() < deadline) {
+        answers = Run({"xdotool", "getdisplaygeometry"}, std::chrono::seconds(5)).has_value();
+        if (!answers)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+    }
+    if (!answers) {
+        server_.Stop();
+        number_ = -1;
     }
 }
 

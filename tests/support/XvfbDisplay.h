@@ -11,10 +11,11 @@
 
 namespace karvelo::test {
 
-// An X server of the test's own (Xvfb on a free display) and the tools that
-// use a program on it as a person would: xdotool's keys, typing and clicks,
-// xclip's clipboard, ImageMagick's screenshot. No window manager runs: a
-// window gets the keyboard focus from Focus (xdotool sets it directly).
+// An X server of the test's own (Xvfb on a display it chose itself, which
+// answers before the constructor returns) and the tools that use a program
+// on it as a person would: xdotool's keys, typing and clicks, xclip's
+// clipboard, ImageMagick's screenshot. No window manager runs: a window
+// gets the keyboard focus from Focus (xdotool sets it directly).
 class XvfbDisplay {
 public:
     XvfbDisplay(int width = 1280, int height = 900);
