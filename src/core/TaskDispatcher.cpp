@@ -220,16 +220,17 @@ int TaskDispatcher::PendingRowCount() const {
 }
 
 // When all work has ended by itself, or the dial-up rounds are used up
-// while there is work, every task is set ready and the finish actions
-// follow. Only a Stop keeps them away: work started later, also by the
+// while there is work and the machine is still offline, every task is set
+// ready and the finish actions follow. A dial that connected leaves the work
+// running. Only a Stop keeps them away: work started later, also by the
 // scheduler, gets its own check. Nothing is left to check once it ran, so
 // it runs once for each period of work.
 void TaskDispatcher::FinishCheck(bool thereWasWork) {
     if (userStopped_)
         return;
     const bool allDone = thereWasWork && !TasksActive() && PendingRowCount() == 0;
-    const bool dialingOver =
-        (thereWasWork || TasksActive()) && Globals().DialRounds >= DialRoundsWanted(settings_);
+    const bool dialingOver = (thereWasWork || TasksActive()) && !Globals().Online &&
+                             Globals().DialRounds >= DialRoundsWanted(settings_);
     if (!allDone && !dialingOver)
         return;
     while (!threads_.empty())

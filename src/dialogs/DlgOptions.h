@@ -33,7 +33,7 @@ struct OptionsServices {
     // Switches the program's start with the system on or off.
     std::function<void(bool)> setAutostart;
     // The main window's password command: true when the user gave the
-    // program password.
+    // program password; it tells the user of a wrong one itself.
     std::function<bool()> askProgramPassword;
     // Opens a file with the desktop's handler.
     std::function<bool(const std::string&)> openFile;

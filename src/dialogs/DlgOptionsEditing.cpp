@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <filesystem>
@@ -204,6 +205,8 @@ void TDlgOptions::ServerEdit(ServerList& list) {
         target->SetResultsPerPage(edited.ResultsPerPage());
         target->SetOpenInBrowser(edited.OpenInBrowser());
     }
+    // New texts are no click on the row's box: the "Use" box stays as it is.
+    const QSignalBlocker quiet(list.list);
     for (int i = 0; i < list.list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* r = list.list->topLevelItem(i);
         if (ItemOfRow<TSearchItem>(r) == target) {
@@ -473,16 +476,14 @@ void TDlgOptions::SoundBoxClicked(int sound, bool checked) {
 
 // Show passwords.
 
+// The password command reports a wrong password itself; a cancelled one
+// needs no message.
 void TDlgOptions::ShowPasswordsClicked(bool checked) {
-    if (!checked) {
+    if (!checked)
         settings_.SetShowPasswords(false);
-    } else if (settings_.Password().empty()) {
+    else if (settings_.Password().empty() ||
+             (services_.askProgramPassword && services_.askProgramPassword()))
         settings_.SetShowPasswords(true);
-    } else if (services_.askProgramPassword && services_.askProgramPassword()) {
-        settings_.SetShowPasswords(true);
-    } else {
-        Error("It's not your valid password!", "Error");
-    }
     Chk("ChkShowPasswords")->setChecked(settings_.ShowPasswords());
     SetPasswordChar();
 }
@@ -523,7 +524,9 @@ bool TDlgOptions::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDlgOptions::RunLeaveHandlers() {
-    Chk("ChkRollBack")->setChecked(Find<QSpinBox>("SpinRollBack")->value() != 0);
+    // A roll-back of 0 bytes is none; a box the user turned off stays off.
+    if (Find<QSpinBox>("SpinRollBack")->value() == 0)
+        Chk("ChkRollBack")->setChecked(false);
     for (const char* name : {"TimeNotBetween1", "TimeSchMaxTime", "TimeSchAutostartDelay"})
         LeaveTimeField(Find<QTimeEdit>(name));
     if (!ValidConnectionChecked())

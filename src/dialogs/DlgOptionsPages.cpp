@@ -265,7 +265,7 @@ void TDlgOptions::BuildDownloads() {
     QCheckBox* clipboard = Check("ChkMonitorClipboard", QStringLiteral("Monitor &clipboard"));
     QCheckBox* clicks = Check("ChkMonitorClicks",
                               QStringLiteral("Monitor clicks in &browser (Alt-Click to disable)"));
-    QCheckBox* msie = Check("ChkMSIE", QStringLiteral("&IE 5.01 or later"));
+    QCheckBox* msie = Check("ChkMSIE", QStringLiteral("&Chromium 88 or Firefox 109 or later"));
     QCheckBox* referer =
         Check("ChkUseReferer", QStringLiteral("Get HTTP Referer &URL from browser"));
     mon->addWidget(clipboard);

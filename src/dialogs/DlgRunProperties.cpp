@@ -199,7 +199,9 @@ void TDlgRunProperties::LoadOptions(const TOptions& source) {
     c.chkTruncate->setChecked(own_.UseTruncate());
     c.sEditTruncate->setValue(own_.TruncateLimit());
 
-    if (newTask_) {
+    // A new task starts as the settings say on its first load; a reload
+    // (after the options dialog) keeps the start the user chose.
+    if (newTask_ && !loaded_) {
         if (own_.StartNowNew())
             c.radioSchStartNowNew->setChecked(true);
     } else {
@@ -223,6 +225,7 @@ void TDlgRunProperties::LoadOptions(const TOptions& source) {
         unit >= 0 && unit < c.comboSchRepeatEveryUnit->count() ? unit : 0);
     c.timeSchRepeatEveryAt->setTime(TimeOf(own_.RepeatEveryAt()));
     c.timeSchRepeatEveryAt->setEnabled(c.comboSchRepeatEveryUnit->currentIndex() != 0);
+    loaded_ = true;
 }
 
 void TDlgRunProperties::SetOwnOptions() {

@@ -130,6 +130,7 @@ private:
     Clock clock_;
     OptionsEditor optionsEditor_;
     bool newTask_ = false;
+    bool loaded_ = false; // LoadOptions ran once
     bool savedUseFtpSearch_ = false;
     bool savedUseHttpSearch_ = false;
     // A web page address unchecks the search box only once per dialog.

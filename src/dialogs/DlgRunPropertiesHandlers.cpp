@@ -259,12 +259,16 @@ void TDlgRunProperties::ChkFTPSearchClick(bool checked) {
 
 void TDlgRunProperties::BtnOtherOptionsClick() {
     SetOwnOptions();
-    if (OpenOptions({}))
-        LoadOptions(own_);
+    OpenOptions({});
 }
 
+// On OK the options dialog has stored into the own record, which the
+// dialog shows again.
 bool TDlgRunProperties::OpenOptions(const OptionsRequest& request) {
-    return optionsEditor_ && optionsEditor_(own_, request);
+    if (!optionsEditor_ || !optionsEditor_(own_, request))
+        return false;
+    LoadOptions(own_);
+    return true;
 }
 
 bool TDlgRunProperties::AcceptCalendarDate(const QDate& date) {

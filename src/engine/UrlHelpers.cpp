@@ -5,8 +5,11 @@
 #include "model/Text.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <array>
 #include <cctype>
+#include <netinet/in.h>
+#include <string_view>
 
 namespace karvelo {
 
@@ -51,6 +54,66 @@ int HexDigit(char c) {
         return c - '0';
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+bool HasForbiddenUrlChar(std::string_view text) {
+    static constexpr std::string_view kForbidden = ";*<>{}[]|\\()^!";
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return kForbidden.find(c) != std::string_view::npos || c < '!' || c > '~';
+    });
+}
+
+// A host name without a dot, as on a LAN ("localhost", "intranet",
+// "proxy"): letters, digits and inner hyphens, at least one letter.
+bool IsSingleLabelHost(const std::string& host) {
+    if (host.empty() || host.size() > 63 || host.front() == '-' || host.back() == '-')
+        return false;
+    bool letter = false;
+    for (char c : host) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+            return false;
+        letter = letter || std::isalpha(static_cast<unsigned char>(c));
+    }
+    return letter;
+}
+
+// An IPv6 literal in brackets ("[::1]").
+bool IsBracketedIpv6(const std::string& host) {
+    if (host.size() < 4 || host.front() != '[' || host.back() != ']')
+        return false;
+    in6_addr address{};
+    return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &address) == 1;
+}
+
+// An http, https or ftp address whose host is one of the two above, with
+// an optional login and port; the rest of the address follows the usual
+// rule for forbidden characters.
+bool IsAddressOfPlainHost(const std::string& t) {
+    size_t start = 0;
+    for (const char* scheme : {"http://", "https://", "ftp://"})
+        if (t.starts_with(scheme))
+            start = std::string(scheme).size();
+    if (start == 0)
+        return false;
+    const size_t end = std::min(t.find_first_of("/?", start), t.size());
+    std::string hostPort = t.substr(start, end - start);
+    if (const size_t at = hostPort.rfind('@'); at != std::string::npos)
+        hostPort.erase(0, at + 1);
+    const size_t close = hostPort.starts_with('[') ? hostPort.find(']') : std::string::npos;
+    const size_t colon =
+        close != std::string::npos ? hostPort.find(':', close) : hostPort.find(':');
+    const std::string host = hostPort.substr(0, colon);
+    if (colon != std::string::npos) {
+        const std::string port = hostPort.substr(colon + 1);
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    if (!IsSingleLabelHost(host) && !IsBracketedIpv6(host))
+        return false;
+    std::string rest = t;
+    rest.erase(t.find(host, start), host.size());
+    return !HasForbiddenUrlChar(rest);
 }
 
 } // namespace
@@ -109,12 +172,11 @@ std::string UrlHost(const std::string& url) {
 }
 
 bool LooksLikeUrl(const std::string& text) {
-    static constexpr std::string_view kForbidden = ";*<>{}[]|\\()^!";
-    if (text.size() <= 5 || text.back() == '.' || text.find("..") != std::string::npos)
+    if (IsAddressOfPlainHost(LowerCase(text)))
+        return true;
+    if (text.size() <= 5 || text.back() == '.' || text.find("..") != std::string::npos ||
+        HasForbiddenUrlChar(text))
         return false;
-    for (char c : text)
-        if (kForbidden.find(c) != std::string_view::npos || c < '!' || c > '~')
-            return false;
 
     const std::string t = LowerCase(text);
     const size_t len = t.size();

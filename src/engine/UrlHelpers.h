@@ -20,7 +20,9 @@ std::string UrlHost(const std::string& url);
 // The URL as status lines show it: no login, and the port (an item's own
 // when it has one, else the URL's) only when it is not the scheme's default.
 std::string ShownUrl(const std::string& url, int port = -1);
-// Whether a text is taken for a URL, host name, e-mail or IP address.
+// Whether a text is taken for a URL, host name, e-mail or IP address. An
+// http, https or ftp address of a host without a dot ("http://intranet/")
+// or of a bracketed IPv6 literal ("http://[::1]:8080/") is one.
 bool LooksLikeUrl(const std::string& text);
 // Replaces "%XY" escapes by their bytes.
 std::string UrlDecode(const std::string& text);

@@ -524,6 +524,7 @@ private:
     bool captureWaiting_ = false;
     bool browserTick_ = false;    // "Monitor &Browser" is on
     bool filterListSent_ = false; // the filter has the list since then
+    bool filterReleased_ = false; // closing: the filter's text stays empty
 
     QAction* viewFile_ = nullptr;
     ViewerLauncher viewerLauncher_;
@@ -578,6 +579,9 @@ private:
         TaskInfoPanel* panel = nullptr;
     };
     AltView CurrentAlternates() const;
+    // The shown alternate list of the current page has the focus: Delete
+    // acts on its rows.
+    bool AlternateListFocused() const;
     // The entry of the first selected row of the view's page; -1 for none.
     int SelectedAltEntry(const AltView& view) const;
     void BuildAlternateCommands();

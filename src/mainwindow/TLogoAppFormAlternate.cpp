@@ -176,6 +176,12 @@ TLogoAppForm::AltView TLogoAppForm::CurrentAlternates() const {
     return view;
 }
 
+bool TLogoAppForm::AlternateListFocused() const {
+    const AltView view = CurrentAlternates();
+    return view.panel && view.panel->AlternatesActive() && InfoShown(view.page) &&
+           QApplication::focusWidget() == &view.panel->Alternates().List();
+}
+
 // Add and Load need a task with an alternate page; the other commands rows
 // on it; searching, pinging and checking a Running task.
 void TLogoAppForm::EnableAlternateCommands() {
@@ -383,7 +389,8 @@ void TLogoAppForm::AlternateSaveExecute() {
         return;
     const std::string path = chosen->files.front();
     altListFileName_ = path;
-    if (std::filesystem::exists(path))
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
         RemoveFile(path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const AlternatePage& page = view.panel->Alternates();
@@ -542,7 +549,7 @@ void TLogoAppForm::AlternateGoToPageExecute() {
                  "This URL was not found with a search engine.\r\nWeb page containing this URL "
                  "is not present on disk.",
                  "Page doesn't exist");
-    else if (!std::filesystem::exists(*path))
+    else if (std::error_code ec; !std::filesystem::exists(*path, ec))
         prompter_.Message({"File " + *path + " doesn't exist. It was deleted.",
                            "Page doesn't exist", static_cast<uint32_t>(MsgButton::Ok),
                            MsgButton::None, MsgIcon::Error});

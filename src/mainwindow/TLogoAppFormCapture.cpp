@@ -10,6 +10,7 @@
 #include "mainwindow/TaskListView.h"
 #include "model/Text.h"
 #include "platform/SharedBlock.h"
+#include "platform/UserNames.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -37,8 +38,8 @@ bool IsTaskFile(const std::string& text) {
 } // namespace
 
 void TLogoAppForm::BuildCapture() {
-    toDll_ = std::make_unique<SharedBlock>("From Karvelo stream", kBlockSize);
-    fromDll_ = std::make_unique<SharedBlock>("To Karvelo stream", kBlockSize);
+    toDll_ = std::make_unique<SharedBlock>(UserBlockName(kFromKarveloBlock), kBlockSize);
+    fromDll_ = std::make_unique<SharedBlock>(UserBlockName(kToKarveloBlock), kBlockSize);
     blockWatch_ = new QTimer(this);
     blockWatch_->setObjectName("BlockWatchTimer");
     blockWatch_->setInterval(kBlockWatchInterval);
@@ -67,7 +68,9 @@ void TLogoAppForm::BuildCapture() {
 
 // After start-up: the filter's old text is dropped, the block watched, the
 // filter told what to monitor, and the capture timer armed so that a task
-// file or a captured link is taken up just after start.
+// file or a captured link is taken up just after start. Also after a start
+// in the tray: its first firing ends the start-up, so that the first link
+// copied later opens its dialog.
 void TLogoAppForm::StartCapture() {
     fromDll_->Write("");
     fromDll_->PollChange();
@@ -76,16 +79,15 @@ void TLogoAppForm::StartCapture() {
     if (settings_->MonitorClicks())
         TimerApplicationsTimer();
     timerApplications_->start();
-    if (!launch_.trayStart || !launch_.pendingTaskFile.empty()) {
-        captureTimer_->setInterval(kFirstCaptureInterval);
-        captureTimer_->start();
-    }
+    captureTimer_->setInterval(kFirstCaptureInterval);
+    captureTimer_->start();
 }
 
 // The filter monitors the enabled file patterns and the names of the
-// Running downloads, while browser monitoring is on.
+// Running downloads, while browser monitoring is on and the program has
+// not begun to close (the lists written on the way out leave it empty).
 void TLogoAppForm::RetransferToDll() {
-    if (!settings_->MonitorMSIE() || !settings_->MonitorClicks())
+    if (filterReleased_ || !settings_->MonitorMSIE() || !settings_->MonitorClicks())
         return;
     std::string text;
     for (const std::string& entry : settings_->MonitoredFiles())

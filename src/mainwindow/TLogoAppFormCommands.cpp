@@ -44,8 +44,13 @@ void TLogoAppForm::CopyTaskUrl(const TOptions& task) {
 
 // Deletes the selected tasks of the Running or Finished page after the
 // question, with their local files and search pages when asked to; on the
-// Local page, the selected files and folders.
+// Local page, the selected files and folders. While the shown alternate
+// list has the focus, its selected addresses instead.
 void TLogoAppForm::GeneralDeleteExecute() {
+    if (AlternateListFocused()) {
+        AlternateDeleteExecute();
+        return;
+    }
     if (pageControl_->currentIndex() == kLocalPage) {
         LocalDeleteExecute(false);
         return;
@@ -106,25 +111,38 @@ void TLogoAppForm::GeneralMoveToRunExecute() {
 }
 
 // Copies of the tasks that are not in Running yet join its end, to run
-// from the start.
+// from the start. While the lists are held, every question is answered
+// first (a copy taken before counts for the next ones); then the copies
+// join together and the Running list is written at once.
 void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks) {
-    int added = -1;
+    auto copies = std::make_shared<TaskList>();
     for (const TOptions* task : tasks) {
-        if (IsDuplicateTask(*task, listRunning_->Tasks(), nullptr, true, prompter_,
-                            askExistingFile_))
-            continue;
-        auto copy = std::make_unique<TOptions>();
-        copy->CopyFrom(task);
-        copy->SetCurrentSize(0);
-        copy->SetLastCheck(0);
-        added = listRunning_->AddTask(std::move(copy));
-        DrawTaskRow(*listRunning_, added);
+        copies->push_back(std::make_unique<TOptions>());
+        copies->back()->CopyFrom(task);
+        copies->back()->SetCurrentSize(0);
+        copies->back()->SetLastCheck(0);
     }
-    if (added < 0)
-        return;
-    pageControl_->setCurrentIndex(0);
-    listRunning_->SelectRow(added);
-    ChkThreadsExecute();
+    dispatcher_->Lists().Run([this, copies] {
+        std::vector<TOptions*> known = listRunning_->Tasks();
+        std::vector<std::unique_ptr<TOptions>> taken;
+        for (auto& copy : *copies) {
+            if (IsDuplicateTask(*copy, known, nullptr, true, prompter_, askExistingFile_))
+                continue;
+            known.push_back(copy.get());
+            taken.push_back(std::move(copy));
+        }
+        if (taken.empty())
+            return;
+        int added = -1;
+        for (auto& copy : taken) {
+            added = listRunning_->AddTask(std::move(copy));
+            DrawTaskRow(*listRunning_, added);
+        }
+        SaveRunningList();
+        pageControl_->setCurrentIndex(0);
+        listRunning_->SelectRow(added);
+        ChkThreadsExecute();
+    });
 }
 
 // The menu item was toggled: ticked, tasks run at program start and new

@@ -148,7 +148,11 @@ void TLogoAppForm::BuildFavouriteCommands() {
         if (pageControl_->currentIndex() == kFavouritesPage)
             FavNewExecute(false);
     });
-    connect(generalDelete_, &QAction::triggered, this, onPage(&TLogoAppForm::FavDeleteExecute));
+    // With the alternate list focused, Delete is its own (GeneralDeleteExecute).
+    connect(generalDelete_, &QAction::triggered, this, [this] {
+        if (pageControl_->currentIndex() == kFavouritesPage && !AlternateListFocused())
+            FavDeleteExecute();
+    });
     connect(moveToRun_, &QAction::triggered, this, onPage(&TLogoAppForm::FavMoveToRunExecute));
     connect(editProperties_, &QAction::triggered, this,
             onPage(&TLogoAppForm::FavPropertiesExecute));

@@ -172,9 +172,11 @@ bool TLogoAppForm::FormCloseQuery() {
     if (allow && !forceClose_)
         allow = AskCloseDialUp();
     forceClose_ = false;
-    // The filter sees the program as gone.
-    if (allow)
+    // The filter sees the program as gone, from now on.
+    if (allow) {
+        filterReleased_ = true;
         ClearFilterText();
+    }
     return allow;
 }
 

@@ -92,7 +92,8 @@ void TLogoAppForm::DownlSaveListExecute() {
     request.kind = FileDialogKind::Save;
     request.title = "Export selected tasks as";
     request.filter = kExportFilter;
-    request.defaultExt = "kvt";
+    // No default suffix: the dialog would add ".kvt" to a name typed for a
+    // report or a short list; the export adds the chosen format's own.
     if (IsTaskFileName(exportFileName_))
         request.fileName = exportFileName_;
     const auto chosen = prompter_.ChooseFile(request);

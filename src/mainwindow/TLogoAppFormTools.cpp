@@ -128,7 +128,10 @@ void TLogoAppForm::ViewFile(const std::string& path) {
     }
     // The path is one argument of its own: no shell reads it.
     const std::string viewer = QCoreApplication::applicationDirPath().toStdString() + "/lumetrix";
-    viewerLauncher_(viewer, path);
+    if (!viewerLauncher_(viewer, path))
+        prompter_.Message(ErrorMessage("I can't start the viewer " + viewer +
+                                           ". Is Lumetrix installed beside Karvelo?",
+                                       "Viewer not started"));
 }
 
 // The personal password: checked before passwords are shown (from the

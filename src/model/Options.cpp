@@ -23,6 +23,15 @@ std::span<const PropertyDesc> TOptions::Properties() {
 
 void TOptions::SetWebAddress(const std::string& v) {
     const UrlParts parts = ParseUrl(v);
+    // Without a scheme an "@" names no login: it is part of the name, as in
+    // the searched file "icon@2x.png", which is kept as written.
+    if (parts.scheme.empty() && (!parts.user.empty() || !parts.password.empty())) {
+        m_WebAddress = v;
+        m_FtpPort = m_HttpPort = -1;
+        m_TCPUser.clear();
+        m_TCPPassword.clear();
+        return;
+    }
     if (!(parts.host + parts.path).empty())
         m_WebAddress = KeptAddress(v, ParseUrl);
     m_FtpPort = m_HttpPort = PortNumber(parts.port);

@@ -1,5 +1,8 @@
 #include "platform/SharedBlock.h"
 
+#include "platform/UserNames.h"
+
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,16 +13,23 @@ namespace karvelo {
 
 SharedBlock::SharedBlock(const std::string& name, size_t size) : size_(size) {
     const std::string shmName = "/" + name;
-    const int fd = shm_open(shmName.c_str(), O_RDWR | O_CREAT, S_IRUSR | S_IWUSR);
+    int fd = shm_open(shmName.c_str(), O_RDWR | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+    if (fd < 0 && errno == EEXIST)
+        fd = shm_open(shmName.c_str(), O_RDWR, 0);
     if (fd < 0)
         return;
+    // A block that another user made, or that others may write, is no
+    // channel of this user's: its text could come from anybody.
     struct stat info {};
+    if (fstat(fd, &info) != 0 || !OwnedPrivately(info)) {
+        close(fd);
+        return;
+    }
     // The first side sizes the block; a new block reads as the empty text.
-    if (fstat(fd, &info) == 0 && static_cast<size_t>(info.st_size) < size)
-        if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
-            close(fd);
-            return;
-        }
+    if (static_cast<size_t>(info.st_size) < size && ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        close(fd);
+        return;
+    }
     void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     if (map != MAP_FAILED)

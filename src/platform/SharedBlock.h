@@ -8,7 +8,8 @@ namespace karvelo {
 
 // A named block of shared memory holding one text up to a zero byte,
 // created by whichever process comes first and opened by the others. The
-// block is readable and writable by its owner only.
+// block is readable and writable by its owner only; one that belongs to
+// another user or that others may write is refused (not open).
 class SharedBlock {
 public:
     SharedBlock(const std::string& name, size_t size);

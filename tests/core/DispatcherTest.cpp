@@ -98,6 +98,35 @@ TEST_F(Dispatcher, LimitOfConnectionsLeavesTheRestWaitingInTheQueue) {
     }
 }
 
+// Used-up dial rounds end the work only while the machine is still offline:
+// a dial that connected (or "Dial by Modem...", which counts one round) must
+// not stop the downloads it was made for.
+TEST_F(Dispatcher, UsedUpDialRoundsEndWorkOnlyWhileOffline) {
+    const struct {
+        bool online;
+        int rounds;
+        bool ends;
+    } cases[] = {{true, 1, false}, {true, 2, false}, {false, 1, true}, {false, 0, false}};
+    for (const auto& c : cases) {
+        Globals().Online = true;
+        Globals().DialRounds = 0;
+        TOptions& task = Add("dial");
+        StartAll();
+        ASSERT_TRUE(Running(1));
+
+        Globals().Online = c.online;
+        Globals().DialRounds = c.rounds;
+        dispatcher.ChkThreadsExecute();
+        const std::string label = std::to_string(c.online) + "/" + std::to_string(c.rounds);
+        EXPECT_EQ(dispatcher.ThreadCount(), c.ends ? 0 : 1) << label;
+        EXPECT_EQ(dispatcher.RunStateOf(task) == TRunState::Running, !c.ends) << label;
+        dispatcher.Shutdown();
+        lists.running.clear();
+    }
+    Globals().Online = true;
+    Globals().DialRounds = 0;
+}
+
 TEST_F(Dispatcher, LoweringTheLimitRequeuesTheLowestPriorityValues) {
     lists.settings.SetMaxConnections(3);
     TOptions& high = Add("high");

@@ -294,6 +294,61 @@ TEST_F(DlgOptionsTest, LeavingAProxyServerSplitsItsText) {
     EXPECT_FALSE(Get<QCheckBox>(*dialog, "ChkFTPHTTPProxies")->isChecked());
 }
 
+// LAN proxies ("proxy") and IPv6 literals are proxies like any other:
+// leaving the field and OK keep "Use proxy server".
+TEST_F(DlgOptionsTest, ProxyHostsWithoutADotOrInBracketsAreKept) {
+    const std::pair<const char*, bool> cases[] = {
+        {"proxy", true},
+        {"[::1]", true},
+        {"localhost", true},
+        {"proxy.lan", true},
+        {"socks://gate.example.org", false},
+    };
+    for (const auto& [host, kept] : cases) {
+        auto dialog = Open(settings);
+        auto* server = Get<QLineEdit>(*dialog, "EditHttpProxy");
+        auto* use = Get<QCheckBox>(*dialog, "CheckUseHttpProxy");
+        server->setText(host);
+        emit server->editingFinished();
+        EXPECT_EQ(use->isChecked(), kept) << host;
+        use->setChecked(true);
+        dialog->accept();
+        TOptions stored;
+        dialog->StoreOptions(stored);
+        EXPECT_EQ(stored.UseHTTPProxy(), kept) << host;
+    }
+}
+
+// Boxes change by the user's clicks only: editing an engine's text leaves
+// the list's "Use" box as it is, and a roll-back box turned off stays off.
+TEST_F(DlgOptionsTest, BoxesTheUserTurnedOffStayOff) {
+    TOptions record = settings;
+    TSearchItem& engine = record.FtpSearchServers().Add();
+    engine.SetServer("http://files.example.org");
+    engine.SetEnabled(true);
+    record.SetUseFtpSearch(false);
+    record.SetUseRollBack(true);
+    record.SetRollBack(300);
+    auto dialog = Open(record);
+    dialog->SetEngineEditor([](TSearchItem& edited) {
+        edited.SetComments("edited");
+        return true;
+    });
+    Get<QTreeWidget>(*dialog, "ListFTPSearchServers")->topLevelItem(0)->setSelected(true);
+    Click(*dialog, "BtnFTPSearchEdit");
+    EXPECT_FALSE(Get<QCheckBox>(*dialog, "ChkFTPSearch")->isChecked());
+
+    Get<QCheckBox>(*dialog, "ChkRollBack")->click();
+    dialog->accept();
+    TOptions stored;
+    dialog->StoreOptions(stored);
+    EXPECT_FALSE(stored.UseFtpSearch());
+    EXPECT_FALSE(stored.UseRollBack());
+    EXPECT_EQ(stored.RollBack(), 300);
+    // The browser box names what the check looks for.
+    EXPECT_EQ(Get<QCheckBox>(*dialog, "ChkMSIE")->text(), "&Chromium 88 or Firefox 109 or later");
+}
+
 TEST_F(DlgOptionsTest, UpGathersSelectedServersIntoOneBlock) {
     TOptions record = settings;
     for (const char* name : {"http://a.example.org", "http://b.example.org", "http://c.example.org",
@@ -381,7 +436,8 @@ TEST_F(DlgOptionsTest, ShowPasswordsAsksForTheProgramPassword) {
     box->click();
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(box->isChecked());
-    EXPECT_EQ(prompter.messages.back().text, "It's not your valid password!");
+    // The password command told the user (or was cancelled): nothing more.
+    EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     right = true;
     box->click();

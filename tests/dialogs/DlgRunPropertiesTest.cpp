@@ -291,6 +291,11 @@ TEST_F(PropertiesFixture, ADownloadIsCheckedInOrder) {
         {"http://www.example.org/a.zip", "a.zip", {}, {"Invalid filename"}, false, "EditLocal"},
         {"http://www.example.org/a.zip", Local("a.zip"), {}, {}, true, nullptr},
         {"https://www.example.org/a.zip", Local("a.zip"), {}, {}, true, nullptr},
+        // Hosts of a LAN and IPv6 literals, as browsers take them.
+        {"http://localhost:8080/a.zip", Local("a.zip"), {}, {}, true, nullptr},
+        {"http://intranet/a.zip", Local("a.zip"), {}, {}, true, nullptr},
+        {"http://[::1]/a.zip", Local("a.zip"), {}, {}, true, nullptr},
+        {"ftp://[2001:db8::7]:2121/pub/a.zip", Local("a.zip"), {}, {}, true, nullptr},
         // A doubly escaped FTP address is offered its decoded form.
         {"ftp://ftp.example.org/a%2520b.zip",
          Local("a.zip"),
@@ -391,7 +396,7 @@ TEST_F(PropertiesFixture, AnUploadIsCheckedInOrder) {
          false,
          "EditLocal"},
         {Local("up.zip"),
-         "www/",
+         "no host/",
          {},
          {"Target web adress for uploading is invalid!"},
          false,
@@ -523,8 +528,10 @@ TEST_F(PropertiesFixture, CheckingTheSearchBoxAsksForServersWhenThereAreNone) {
         TOptions task = Download("http://www.example.org/a.zip");
         Open(task, false);
         if (c.withEditor)
+            // As the options dialog does: adding servers ticks their list's box.
             dialog->SetOptionsEditor([](TOptions& record, const Request&) {
                 record.HTTPSearchServers().Add().SetEnabled(true);
+                record.SetUseHttpSearch(true);
                 return true;
             });
         auto* box = Get<QCheckBox>("ChkFTPSearch");
@@ -552,6 +559,47 @@ TEST_F(PropertiesFixture, OtherOptionsExistsOnlyWithAnOptionsDialogAndReloadsThe
     EXPECT_EQ(Get<QPlainTextEdit>("MemoComment")->toPlainText(), "changed in the options");
     EXPECT_TRUE(Get<QCheckBox>("ChkTruncate")->isChecked());
     EXPECT_EQ(Text("EditWWW"), "http://www.example.org/a.zip");
+}
+
+// After the options dialog a new task's dialog shows the record again, with
+// the start the user chose before.
+TEST_F(PropertiesFixture, TheOptionsDialogReloadsTheRecordAndKeepsTheChosenStart) {
+    settings.SetStartNowNew(true);
+    Open(settings, true);
+    EXPECT_TRUE(Get<QRadioButton>("RadioSchStartNowNew")->isChecked());
+    dialog->SetOptionsEditor([](TOptions& record, const Request&) {
+        record.SetComment("from the options");
+        return true;
+    });
+    Get<QRadioButton>("RadioSchStartAt")->setChecked(true);
+    Get<QPushButton>("BtnOtherOptions")->click();
+    EXPECT_TRUE(Get<QRadioButton>("RadioSchStartAt")->isChecked());
+    EXPECT_EQ(Get<QPlainTextEdit>("MemoComment")->toPlainText(), "from the options");
+
+    // Also after "Would you like to specify search servers?" and OK.
+    dialog->SetOptionsEditor([](TOptions& record, const Request&) {
+        record.FtpSearchServers().Add().SetEnabled(true);
+        record.SetUseFtpSearch(true);
+        record.SetComment("servers added");
+        return true;
+    });
+    prompter.answers = {MsgButton::Yes};
+    Get<QCheckBox>("ChkFTPSearch")->setChecked(false);
+    Get<QCheckBox>("ChkFTPSearch")->click();
+    EXPECT_EQ(prompter.messages.back().text, "Would you like to specify search servers?");
+    EXPECT_EQ(Get<QPlainTextEdit>("MemoComment")->toPlainText(), "servers added");
+    EXPECT_TRUE(Get<QRadioButton>("RadioSchStartAt")->isChecked());
+}
+
+// A searched name is kept as typed, "@" and all.
+TEST_F(PropertiesFixture, AFileSearchKeepsItsNameAsTyped) {
+    settings.SetUseFtpSearch(true);
+    settings.FtpSearchServers().Add().SetEnabled(true);
+    Open(settings, true);
+    Get<QRadioButton>("RadioSearch")->click();
+    Edit("EditSrchFile")->setText("icon@2x.png");
+    EXPECT_TRUE(PressOk());
+    EXPECT_EQ(dialog->OwnOptions().WebAddress(), "icon@2x.png");
 }
 
 TEST_F(PropertiesFixture, AnMp3SearchNeedsAPhraseServersAndAudioTypes) {

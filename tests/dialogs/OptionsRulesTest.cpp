@@ -167,8 +167,9 @@ TEST(SearchEngineRules, ServersAreNormalisedAndChecked) {
     EXPECT_EQ(CheckServer("ftp://files.example.com"),
               (Refusal{"Protocol FTP is not supported! You can use only HTTP servers.",
                        "Invalid Internet protocol"}));
-    EXPECT_EQ(CheckServer("http://nodot"),
-              (Refusal{"Server name nodot is not valid!", "Invalid server"}));
+    EXPECT_EQ(CheckServer("http://intranet"), std::nullopt) << "a host of the LAN";
+    EXPECT_EQ(CheckServer("http://bad!host"),
+              (Refusal{"Server name bad!host is not valid!", "Invalid server"}));
 }
 
 TEST(SearchEngineRules, QueriesAreNormalisedAndChecked) {

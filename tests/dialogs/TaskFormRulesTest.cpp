@@ -36,7 +36,9 @@ TEST(TaskFormRules, LeavingTheWebLocationTakesCredentialsAndPortOut) {
         {"gopher://joe:pw@gopher.example.org/a",
          false,
          {"gopher://joe:pw@gopher.example.org/a", "", "", ""}},
-        {"localhost/a.zip", false, {"localhost/a.zip", "", "", ""}},
+        {"bad!host/a.zip", false, {"bad!host/a.zip", "", "", ""}},
+        // Hosts of a LAN are hosts like any other.
+        {"localhost/a.zip", false, {"http://localhost/a.zip", "", "", ""}},
         {"", false, {"", "", "", ""}},
     };
     for (const auto& c : cases) {

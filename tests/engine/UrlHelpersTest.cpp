@@ -97,6 +97,18 @@ TEST(UrlHelpers, LooksLikeUrl) {
         {"host.example.", false},
         {"a..example.com", false},
         {"plain words", false},
+        // Hosts without a dot and IPv6 literals, as browsers take them.
+        {"http://localhost:8080/a.zip", true},
+        {"http://intranet/a.zip", true},
+        {"ftp://me:pw@nas/pub", true},
+        {"http://[::1]/a.zip", true},
+        {"https://[2001:db8::7]:8443", true},
+        {"http://[::1x]/a.zip", false},
+        {"http://intranet:80a/", false},
+        {"http://-bad/", false},
+        {"http://1234/", false},
+        {"http://intranet/a b.zip", false},
+        {"intranet", false},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(LooksLikeUrl(text), expected) << text;

@@ -6,6 +6,7 @@
 
 #include "WindowFixture.h"
 #include "dialogs/DlgChkSrch.h"
+#include "dialogs/DlgDeleteTask.h"
 #include "dialogs/DlgRunProperties.h"
 #include "engine/ProcessWide.h"
 #include "mainwindow/FavouritesPage.h"
@@ -244,6 +245,29 @@ TEST_F(AlternatePageTest, DeleteAndDisableFollowTheEntries) {
     EXPECT_FALSE(Action("AlternateDelete")->isEnabled());
 }
 
+// The Edit menu's and the toolbars' Delete act on the alternate list while
+// it has the focus, as the Delete key does: the task stays, unasked.
+TEST_F(AlternatePageTest, TheDeleteCommandActsOnTheFocusedAlternateList) {
+    TOptions& task =
+        OpenOnDownload({"http://a.example.net/file.zip", "http://b.example.net/file.zip"});
+    int questions = 0;
+    window->SetDeleteDialogRunner([&](TDlgDeleteTask&) { return ++questions > 0; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Page().List().setFocus();
+    Page().SelectRow(0);
+    Action("GeneralDelete")->trigger();
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(window->ListRunning().RowCount(), 1);
+    EXPECT_EQ(AddressesOf(task), (std::vector<std::string>{"http://b.example.net/file.zip"}));
+
+    // With the task list focused, Delete deletes the task after the question.
+    window->ListRunning().setFocus();
+    Action("GeneralDelete")->trigger();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(window->ListRunning().RowCount(), 0);
+}
+
 TEST_F(AlternatePageTest, SavedListsLoadBackAndRefusedLinesAreReported) {
     OpenOnDownload({"http://a.example.net/file.zip", "ftp://b.example.net/pub/file.zip"});
     const std::string saved = (home / "mirrors.lst").string();
@@ -428,6 +452,12 @@ TEST_F(AlternatePageTest, TheSearchPageOfAnAddressFoundByAnEngine) {
     std::ofstream(page) << "<html></html>";
     window->AlternateGoToPageExecute();
     EXPECT_EQ(opened, (std::vector<std::string>{page}));
+
+    // A local name too long for the search pages' folder: the page is missing.
+    task.SetSaveToFile((home / (std::string(245, 'n') + ".zip")).string());
+    window->AlternateGoToPageExecute();
+    EXPECT_TRUE(prompter.messages.back().text.ends_with(" doesn't exist. It was deleted."));
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(AlternatePageTest, FavouritesHaveTheirPanelAndSearchesTheirResults) {

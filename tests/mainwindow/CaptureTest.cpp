@@ -4,6 +4,7 @@
 #include "mainwindow/AlternatePage.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "platform/SharedBlock.h"
+#include "platform/UserNames.h"
 #include "store/TaskListExport.h"
 
 #include <QAction>
@@ -105,6 +106,17 @@ TEST_F(Capture, ANewTaskRightAfterStartLeavesCapturesWorking) {
     EXPECT_EQ(shown[1].localFile, InWorkDir("later.zip"));
 }
 
+// After a start in the tray (as the autostart entry starts the program)
+// the first link copied opens its dialog.
+TEST_F(Capture, TheFirstLinkCopiedAfterATrayStartOpensItsDialog) {
+    OpenShown({}, {"-a"});
+    EXPECT_FALSE(window->isVisible());
+    MonitorClipboard();
+    Copy("http://example.org/first.zip");
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 1; }));
+    EXPECT_EQ(shown[0].localFile, InWorkDir("first.zip"));
+}
+
 // A link for a file that a Running download fetches becomes its alternate,
 // once; Copy URL's own text is no capture at all.
 TEST_F(Capture, ASecondAddressOfARunningFileBecomesItsAlternateOnce) {
@@ -136,7 +148,7 @@ TEST_F(Capture, TheFiltersRefererGoesWithTheLinkWhenReferersAreUsed) {
     auto running = Download("file.zip");
     OpenShown({running.get()});
     Watch({"Y*.zip"});
-    SharedBlock filter("To Karvelo stream", 50000);
+    SharedBlock filter(UserBlockName(kToKarveloBlock), 50000);
     answer = [](TDlgRunProperties&) { return true; };
 
     for (bool useReferer : {true, false}) {
@@ -233,7 +245,7 @@ TEST_F(Capture, BrowserMonitoringTellsTheFilterWhatToWatch) {
     auto running = Download("Movie.AVI");
     OpenShown({running.get()});
     Watch({"Y*.zip", "N*.iso"});
-    SharedBlock toFilter("From Karvelo stream", 50000);
+    SharedBlock toFilter(UserBlockName(kFromKarveloBlock), 50000);
 
     struct Case {
         std::vector<InstalledBrowser> browsers;
@@ -271,6 +283,17 @@ TEST_F(Capture, BrowserMonitoringTellsTheFilterWhatToWatch) {
         EXPECT_FALSE(window->GlobalSettings().MonitorClicks());
         EXPECT_EQ(toFilter.Read(), "");
     }
+
+    // Closing tells the filter that nobody monitors any more, also after
+    // the lists are written on the way out.
+    window->GlobalSettings().SetMonitorMSIE(true);
+    window->Monitorbrowser1Click();
+    ASSERT_EQ(toFilter.Read(), "*.zip\r\nmovie.avi\r\n");
+    window->hide();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(toFilter.Read(), "");
+    window.reset();
+    EXPECT_EQ(toFilter.Read(), "");
 }
 
 } // namespace

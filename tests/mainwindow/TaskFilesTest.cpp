@@ -98,7 +98,6 @@ TEST_F(TaskFiles, TasksSavedDeletedAndLoadedBackAreTheSame) {
     EXPECT_EQ(prompter.fileDialogs[0].title, "Export selected tasks as");
     EXPECT_EQ(prompter.fileDialogs[0].filter, "Karvelo file (*.kvt)|*.kvt|Detailed "
                                               "reports(*.rep)|*.REP|Short lists(*.lst)|*.LST");
-    EXPECT_EQ(prompter.fileDialogs[0].defaultExt, "kvt");
     const std::string file = (home / "three.kvt").string();
     const TaskList saved = ReadTaskFile(file);
     ASSERT_EQ(saved.size(), 3u);

@@ -55,6 +55,16 @@ TEST_F(ToolCommands, ViewOpensTheTasksFileInLumetrixOnlyWhenItExists) {
     EXPECT_EQ(prompter.messages[0].text,
               "File " + (home / "my file.bin").string() + " doesn't exist!");
     EXPECT_EQ(prompter.messages[0].title, "Invalid filename");
+
+    // A viewer that cannot start says so.
+    home.Write("my file.bin", "bytes");
+    window->SetViewerLauncher([](const std::string&, const std::string&) { return false; });
+    window->FileViewExecute();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages[1].text.starts_with("I can't start the viewer "));
+    EXPECT_TRUE(prompter.messages[1].text.find("/lumetrix") != std::string::npos);
+    EXPECT_EQ(prompter.messages[1].title, "Viewer not started");
+    EXPECT_EQ(prompter.messages[1].icon, MsgIcon::Error);
 }
 
 TEST_F(ToolCommands, ViewOnASearchPointsToItsResults) {
@@ -82,9 +92,15 @@ TEST_F(ToolCommands, ThePersonalPasswordIsSetCheckedChangedAndRemoved) {
     EXPECT_EQ(captions, (std::vector<std::string>{"New password", "Confirm password"}));
     EXPECT_EQ(prompter.messages.back().title, "Protection");
 
-    // Revealing the passwords needs it.
+    // Revealing the passwords needs it; a wrong one is told once, a
+    // cancelled dialog not at all.
+    typed = {std::nullopt};
+    const size_t before = prompter.messages.size();
+    EXPECT_FALSE(window->ToolsPasswordExecute(true));
+    EXPECT_EQ(prompter.messages.size(), before);
     typed = {"wrong", "secret"};
     EXPECT_FALSE(window->ToolsPasswordExecute(true));
+    EXPECT_EQ(prompter.messages.size(), before + 1);
     EXPECT_EQ(prompter.messages.back().text, "It's not your valid password!");
     EXPECT_FALSE(settings.ShowPasswords());
     EXPECT_TRUE(window->ToolsPasswordExecute(true));

@@ -152,14 +152,17 @@ TEST_F(WindowPanel, AddToRunningCopiesFinishedTasksThatAreNotDuplicates) {
     again->SetLastCheck(46000);
     auto clash = Download("same.zip");
     clash->SetWebAddress("http://127.0.0.1:1/elsewhere/same.zip");
+    auto fresh = Download("aaa.zip"); // sorts first: added before the question
     WriteRunning({running.get()});
     TaskStore(home.path().string() + "/", prompter)
-        .SaveTaskList(TaskStore::kFinished, {again.get(), clash.get()}, false);
+        .SaveTaskList(TaskStore::kFinished, {fresh.get(), again.get(), clash.get()}, false);
     std::ofstream(again->SaveToFile()) << "old";
     Open();
     std::vector<std::string> asked;
+    std::vector<int> rowsWhileAsked;
     window->SetExistingFileQuestion([&](const std::string& path, int64_t) {
         asked.push_back(path);
+        rowsWhileAsked.push_back(window->ListRunning().RowCount());
         return ExistingFileChoice::Resume;
     });
     // A task queued meanwhile gets its worker from the pass that follows.
@@ -170,18 +173,23 @@ TEST_F(WindowPanel, AddToRunningCopiesFinishedTasksThatAreNotDuplicates) {
     window->GeneralMoveToRunExecute();
     EXPECT_EQ(window->ThreadCount(), 1) << "a dispatch pass ran";
 
-    ASSERT_EQ(window->ListRunning().RowCount(), 2);
-    const TOptions& added = Task(1);
+    ASSERT_EQ(window->ListRunning().RowCount(), 3);
+    const TOptions& added = Task(2);
     EXPECT_EQ(added.WebAddress(), again->WebAddress());
     EXPECT_EQ(added.CurrentSize(), 0);
     EXPECT_EQ(added.LastCheck(), 0);
     EXPECT_EQ(asked, std::vector<std::string>{again->SaveToFile()});
+    EXPECT_EQ(rowsWhileAsked, std::vector<int>{1}) << "no row joins while a question is open";
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "Another task downloads to file " + running->SaveToFile() +
                                              ". Please choose another destination.");
     EXPECT_EQ(Pages()->currentIndex(), 0);
-    EXPECT_EQ(window->ListRunning().SelectedRows(), std::vector<int>{1});
-    EXPECT_EQ(window->ListFinished().RowCount(), 2);
+    EXPECT_EQ(window->ListRunning().SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(window->ListFinished().RowCount(), 3);
+    // The copies are in the Running list file at once.
+    EXPECT_EQ(
+        TaskStore(home.path().string() + "/", prompter).LoadTaskList(TaskStore::kRunning).size(),
+        3u);
 }
 
 TEST_F(WindowPanel, AutomaticRunningSetsTheStartSettingsAndTheStatusMark) {

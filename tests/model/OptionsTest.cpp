@@ -39,6 +39,16 @@ TEST(Options, WebAddressRule) {
     EXPECT_EQ(r.WebAddress(), "host.example/a.zip");
     EXPECT_EQ(r.HttpPort(), -1);
     EXPECT_EQ(r.TCPUser(), "");
+
+    // A searched name with "@" is no login, also after a copy through the stream.
+    r.SetTaskType(TTaskType::tskSearch);
+    r.SetWebAddress("icon@2x.png");
+    TOptions copy;
+    copy.CopyFrom(&r);
+    for (const TOptions* record : {&r, &copy}) {
+        EXPECT_EQ(record->WebAddress(), "icon@2x.png");
+        EXPECT_EQ(record->TCPUser(), "");
+    }
 }
 
 TEST(Options, ServerRule) {

@@ -1,5 +1,6 @@
 #include "support/ScriptedPrompter.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace karvelo::test {
@@ -25,9 +26,19 @@ std::optional<FileDialogResult> ScriptedPrompter::ChooseFile(const FileDialogReq
     fileDialogs.push_back(request);
     if (fileAnswers.empty())
         return std::nullopt;
-    auto a = fileAnswers.front();
+    std::optional<FileDialogResult> answer = fileAnswers.front();
     fileAnswers.pop_front();
-    return a;
+    // As the save dialog does: a name typed without a dot gets the default
+    // suffix (given with or without its dot), whatever filter was chosen.
+    const std::string suffix =
+        request.defaultExt.starts_with('.') ? request.defaultExt.substr(1) : request.defaultExt;
+    if (!answer || request.kind != FileDialogKind::Save || suffix.empty())
+        return answer;
+    FileDialogResult named = *answer;
+    for (std::string& file : named.files)
+        if (std::filesystem::path(file).filename().string().find('.') == std::string::npos)
+            file += "." + suffix;
+    return named;
 }
 
 } // namespace karvelo::test

@@ -10,7 +10,8 @@ namespace karvelo::test {
 
 // A Prompter that records every request and answers from a script.
 // Unscripted message boxes answer with their default (else first) button;
-// unscripted file dialogs are cancelled.
+// unscripted file dialogs are cancelled. A save dialog's answer gets the
+// request's default suffix when its name has no dot, as the real dialog's.
 class ScriptedPrompter : public Prompter {
 public:
     std::vector<MessageRequest> messages;

@@ -1,12 +1,12 @@
 #include "core/LaunchParameters.h"
 #include "dialogs/WidgetPrompter.h"
+#include "mainwindow/GuardedApplication.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "model/ProgramVersion.h"
 #include "platform/ProgramFolder.h"
 #include "platform/desktop/SingleInstance.h"
 
-#include <QApplication>
 #include <iostream>
 
 namespace {
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    QApplication app(argc, argv);
+    karvelo::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Karvelo"));
     QApplication::setApplicationVersion(QString::fromLatin1(karvelo::kProgramVersionText));
     // Ties the windows to the menu entry (its icon and name on Wayland).
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     karvelo::TLogoAppForm window(karvelo::LocateProgramFolder().string(), prompter, parameters,
                                  splash);
     prompter.SetParent(&window);
+    app.SetPrompter(&prompter);
     instance.SetHandler(
         [&window](const std::string& message) { return window.OnInstanceMessage(message); });
     QObject::connect(&window, &karvelo::TLogoAppForm::closed, &app, &QCoreApplication::quit,

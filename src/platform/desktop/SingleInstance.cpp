@@ -1,14 +1,13 @@
 #include "platform/desktop/SingleInstance.h"
 
-#include <QDir>
+#include "platform/UserNames.h"
+
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
 #include <QTimer>
-#include <pwd.h>
-#include <unistd.h>
 #include <vector>
 
 namespace karvelo {
@@ -52,24 +51,12 @@ bool TakeFrame(QByteArray& buffer, char& kind, std::string& text, bool& bad) {
     return true;
 }
 
-std::string UserName() {
-    if (const passwd* entry = ::getpwuid(::getuid()))
-        return entry->pw_name;
-    return std::to_string(::getuid());
-}
-
-QString SocketPath(const std::string& program) {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
-    return folder + '/' + QString::fromStdString(program + '-' + UserName());
-}
-
 } // namespace
 
 struct SingleInstance::Impl {
     QObject context; // ends pending timers when the instance goes
     QString path;
+    bool alone = false; // first, unreachable: no private folder for the socket
     Handler handler;
     std::unique_ptr<QLocalServer> server;
     std::vector<QPointer<QLocalSocket>> members;
@@ -142,17 +129,21 @@ void SingleInstance::Impl::Rejoin() {
 }
 
 SingleInstance::SingleInstance(const std::string& program) : impl_(std::make_unique<Impl>()) {
-    impl_->path = SocketPath(program);
+    impl_->path = QString::fromStdString(InstanceSocketPath(program));
 }
 
 SingleInstance::~SingleInstance() = default;
 
+// Without a folder of the user's own there is no safe place for the
+// socket: the program runs as a first instance that nobody can reach.
 bool SingleInstance::Start() {
+    if (impl_->path.isEmpty())
+        impl_->alone = true;
     return IsFirst() || impl_->Listen();
 }
 
 bool SingleInstance::IsFirst() const {
-    return impl_->server != nullptr;
+    return impl_->server != nullptr || impl_->alone;
 }
 
 void SingleInstance::SetHandler(Handler handler) {

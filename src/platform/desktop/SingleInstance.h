@@ -21,7 +21,8 @@ public:
     using Handler = std::function<std::string(const std::string& message)>;
 
     // program: the program's name, part of the socket's name. The socket
-    // lives in $XDG_RUNTIME_DIR, else in the system's temporary folder.
+    // lives in the user's private runtime folder (UserRuntimeFolder) and
+    // carries the user id in its name.
     explicit SingleInstance(const std::string& program);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
