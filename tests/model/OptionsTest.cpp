@@ -39,6 +39,11 @@ TEST(Options, WebAddressRule) {
     EXPECT_EQ(r.WebAddress(), "host.example/a.zip");
     EXPECT_EQ(r.HttpPort(), -1);
     EXPECT_EQ(r.TCPUser(), "");
+
+    // The task dialog writes the port of an HTTPS address as HTTP's.
+    r.SetWebAddress("https://host.example:8443/a.zip");
+    r.SetHttpPort(9443);
+    EXPECT_EQ(r.TaskUrl(), "https://host.example:9443/a.zip");
 }
 
 TEST(Options, ServerRule) {
