@@ -1,5 +1,8 @@
 #include "core/TaskEditRules.h"
 
+#include "core/AlternateEntries.h"
+#include "engine/FileHelpers.h"
+
 namespace karvelo {
 namespace {
 
@@ -34,6 +37,21 @@ void TakeEditedTask(TOptions& row, const TOptions& edited) {
     row.SetLastStart(lastStart);
     row.SetState(state);
     row.SetSpeed(speed);
+}
+
+void RecheckOwnAddress(TOptions& task) {
+    task.SetLastCheck(0);
+    const int own = FindAltEntry(task.AltAdresses(), task.WebAddress());
+    if (own < 0)
+        return;
+    TServerItem& entry = task.AltAdresses().Items(own);
+    entry.SetServer(task.TaskUrl());
+    entry.SetEnabled(true);
+}
+
+bool LeavesPartialFile(const TOptions& edited, const std::string& previousFile) {
+    return edited.TaskType() == TTaskType::tskDownload && !previousFile.empty() &&
+           edited.SaveToFile() != previousFile && FileSizeOf(previousFile) > 0;
 }
 
 TEditFollowUp AfterTaskEdited(const TOptions& task, bool quiet) {

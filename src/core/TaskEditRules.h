@@ -2,6 +2,8 @@
 
 #include "model/Options.h"
 
+#include <string>
+
 namespace karvelo {
 
 // The rules that follow the task dialog's OK, for a new task and for an
@@ -24,6 +26,18 @@ bool StartsAtOnce(const TOptions& task, const TOptions& settings);
 // set back to their default included); only its run-time fields stay:
 // AutostartDelayed, LastStart, State and Speed.
 void TakeEditedTask(TOptions& row, const TOptions& edited);
+
+// After the task dialog's OK the next run checks the task's own address
+// again, with the login and port as they are now: the check date is
+// cleared, and the entry of the own address among the alternates (which
+// the alternate page does not list, so the user cannot mend it there)
+// takes that login and port and is enabled again.
+void RecheckOwnAddress(TOptions& task);
+
+// Whether an edited download's new location leaves the bytes already
+// fetched behind: its local file was previousFile, which holds some, and
+// is now another.
+bool LeavesPartialFile(const TOptions& edited, const std::string& previousFile);
 
 // What an edited task that was neither running nor queued needs next.
 enum class TEditFollowUp { None, MakeReady, StopAndWait };

@@ -1,6 +1,7 @@
 #include "core/TaskRules.h"
 
 #include "engine/FileHelpers.h"
+#include "engine/UrlHelpers.h"
 #include "model/Text.h"
 #include "model/Url.h"
 
@@ -93,6 +94,10 @@ void ResetMissingDownload(TOptions& task) {
 void StoreFullAddress(TOptions& task) {
     if (task.TaskType() == TTaskType::tskDownload)
         task.SetWebAddress(CollapseSlashes(task.TaskUrl()));
+}
+
+std::string ShownAddress(const TOptions& task) {
+    return ShownUrl(task.TaskUrl());
 }
 
 TTaskMark TaskMarkOf(const TOptions& task, TDateTime now) {

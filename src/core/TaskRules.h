@@ -3,6 +3,7 @@
 #include "model/Options.h"
 
 #include <cstdint>
+#include <string>
 
 namespace karvelo {
 
@@ -26,6 +27,10 @@ bool TaskIsRunnable(const TOptions& task);
 // port, doubled slashes after the scheme's removed (StoreFullAddress).
 void ResetMissingDownload(TOptions& task);
 void StoreFullAddress(TOptions& task);
+
+// A transfer's address as the user typed it, as it is shown and copied:
+// with its port when that is not the scheme's default, without the login.
+std::string ShownAddress(const TOptions& task);
 
 // The mark of a task in the Running list, the first rule that applies.
 enum class TTaskMark {

@@ -62,6 +62,17 @@ std::optional<StatusLine> CheckFailureLine(const Outcome& outcome, CheckFor use,
     return StatusLine{CheckFailurePrefix(outcome, use) + url, true};
 }
 
+bool MayBeMissing(const Outcome& outcome) {
+    switch (outcome.trouble) {
+    case Trouble::None:
+        return true;
+    case Trouble::Answer:
+        return !(outcome.protocol == Protocol::Http && outcome.status == 403);
+    default:
+        return false;
+    }
+}
+
 std::optional<StatusLine> RunEndLine(Outcome::Kind end, bool searchTask) {
     switch (end) {
     case Outcome::Kind::Done:

@@ -30,6 +30,11 @@ std::optional<StatusLine> CauseLine(const Outcome& outcome);
 // The trouble that a status line names, when it is a cause line.
 Trouble TroubleOf(const std::string& line);
 
+// Whether a failed check leaves the file possibly missing from its place:
+// not when a login, the proxy, the certificate, the connection or a refusal
+// (HTTP 403) stood in the way, which says nothing about the file.
+bool MayBeMissing(const Outcome& outcome);
+
 // The closing line of a run that gave no final line of its own: done (none
 // for a search task), stopped, or failed.
 std::optional<StatusLine> RunEndLine(Outcome::Kind end, bool searchTask);

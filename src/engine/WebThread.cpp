@@ -249,7 +249,7 @@ Outcome TWebThread::Settled(Outcome outcome) const {
     return outcome;
 }
 
-void TWebThread::VerifySize() {
+void TWebThread::VerifySize(bool causeSaid) {
     TOptions& task = *workCopy_;
     const int64_t itemSize = currentItem_->Size();
     if (task.Size() >= 0 && itemSize != -1 && itemSize != task.Size()) {
@@ -269,13 +269,17 @@ void TWebThread::VerifySize() {
                     return;
             }
         }
-        ReportCause();
-        ReportStatus(task.AltAdresses().Count() > 1
-                         ? "This file was not found on the original location. Try to download "
-                           "it from an alternate URL"
-                         : "This file was not found on the original location. Try to search "
-                           "for alternate URLs",
-                     true);
+        // A check that a login, a certificate or the connection stopped
+        // says nothing about the file: the line naming that stays the last.
+        if (!causeSaid)
+            ReportCause();
+        if (!causeSaid || MayBeMissing(lastCheck_))
+            ReportStatus(task.AltAdresses().Count() > 1
+                             ? "This file was not found on the original location. Try to "
+                               "download it from an alternate URL"
+                             : "This file was not found on the original location. Try to "
+                               "search for alternate URLs",
+                         true);
         reported_ = true;
         Terminate();
         return;
@@ -369,6 +373,13 @@ void TWebThread::EndRun() {
     if (work.TaskType() == TTaskType::tskDownload && targetSize_ > 0 &&
         LocalFileSize() >= targetSize_)
         complete_ = true;
+    // A download found whole shows all its bytes done, however few of them
+    // this run moved.
+    if (complete_ && work.TaskType() == TTaskType::tskDownload) {
+        work.SetCurrentSize(LocalFileSize());
+        if (taskRecord_)
+            taskRecord_->SetCurrentSize(work.CurrentSize());
+    }
 
     if (complete_ || !reported_) {
         const Outcome::Kind end = complete_     ? Outcome::Kind::Done

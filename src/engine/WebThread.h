@@ -100,7 +100,8 @@ private:
     void ClaimHostWaiting(const std::string& url);
     void ItemFromTask();
     void ForgetCurrentItem();
-    void VerifySize();
+    // causeSaid: the failed check's cause and line were reported already.
+    void VerifySize(bool causeSaid = false);
     void MergeAlternates();
     void MergeOnGuiThread();
     void RefreshWorkCopy();

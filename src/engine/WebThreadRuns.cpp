@@ -244,11 +244,13 @@ void TWebThread::DownloadRun() {
                       (!gaveUp && !lastCheck_.Permanent() && Globals().Online &&
                        (currentItem_->Size() != -1 || unknownLength));
     if (!goOn) {
+        // The cause in plain words, then the check's own line.
+        ReportCause();
         ReportCheckFailure(lastCheck_, CheckFor::Download);
         if (Globals().Online && !terminated_) {
             currentItem_->SetSize(-1);
             task.SetSize(-1);
-            VerifySize();
+            VerifySize(true);
         }
         if (!terminated_)
             reported_ = true;

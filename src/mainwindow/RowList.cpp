@@ -21,11 +21,16 @@ void SetUpRowList(QTreeWidget& list, const QStringList& captions) {
 void SetUpTaskColumns(QTreeWidget& list) {
     SetUpRowList(list, {QObject::tr("Name"), QObject::tr("Progress"), QObject::tr("Size"),
                         QObject::tr("Web location"), QObject::tr("Location on disk"),
-                        QObject::tr("Comment")});
-    static_assert(kTaskColumns == 6);
+                        QObject::tr("Comment"), QObject::tr("Status")});
+    static_assert(kTaskColumns == 7 && kStatusColumn == 6);
     const int widths[] = {240, 70, 100, 260, 220};
-    for (int column = 0; column < kTaskColumns - 1; ++column)
+    for (int column = 0; column < 5; ++column)
         list.header()->resizeSection(column, widths[column]);
+    // The status goes beside the progress, hidden until a list shows it;
+    // its index stays the last, so stored sort columns keep their meaning.
+    list.header()->resizeSection(kStatusColumn, 320);
+    list.header()->moveSection(kStatusColumn, 2);
+    list.setColumnHidden(kStatusColumn, true);
 }
 
 } // namespace karvelo

@@ -1,5 +1,6 @@
 #include "mainwindow/TLogoAppForm.h"
 
+#include "core/TaskRules.h"
 #include "dialogs/DlgDeleteTask.h"
 #include "dialogs/DlgResumeDelete.h"
 #include "dialogs/DlgRunProperties.h"
@@ -287,6 +288,10 @@ void TLogoAppForm::BuildActions() {
             [this](bool shown) { SetInfoShown(pageControl_->currentIndex(), shown); });
     finSort_ = action(view, "BtnFinSort", tr("Sort by finish time"), "sort-finish-time",
                       &TLogoAppForm::BtnFinSortClick);
+    viewStatusColumn_ = view->addAction(tr("&Status Column"));
+    viewStatusColumn_->setObjectName("ViewStatusColumn");
+    viewStatusColumn_->setCheckable(true);
+    connect(viewStatusColumn_, &QAction::triggered, this, &TLogoAppForm::ViewStatusColumnClick);
 
     QMenu* download = addMenu("MenuDownload", tr("&Download"));
     downlPlay_ = action(download, "DownlPlay", tr("&Run"), "run", &TLogoAppForm::DownlPlayExecute);
@@ -456,7 +461,7 @@ void TLogoAppForm::EnableCommands() {
     const bool transfer = task && (task->TaskType() == TTaskType::tskDownload ||
                                    task->TaskType() == TTaskType::tskUpload);
     editCopy_->setEnabled(transfer);
-    statusText_->setText(transfer ? QString::fromStdString(task->WebAddress()) : QString());
+    statusText_->setText(transfer ? QString::fromStdString(ShownAddress(*task)) : QString());
     if (pageControl_->currentIndex() == 2)
         EnableFavouriteCommands();
     if (pageControl_->currentIndex() == kLocalPage)

@@ -6,6 +6,7 @@
 #include "core/FinishSequence.h"
 #include "core/LaunchParameters.h"
 #include "core/SoundQueue.h"
+#include "core/StatusLog.h"
 #include "core/TaskDispatcher.h"
 #include "mainwindow/SplashPrompter.h"
 #include "mainwindow/TaskListView.h"
@@ -328,6 +329,10 @@ private:
     void SplashStatus(const char* status);
     void SaveWindowPlacement();
     void RestoreWindowPlacement();
+    // The Running list's status column: as chosen in View, else shown only
+    // when the window is wide enough for it.
+    void RestoreStatusColumn();
+    void ViewStatusColumnClick(bool shown);
     void LoadLists();
     void LoadList(TaskListView& list, const std::string& base);
     bool FormCloseQuery();
@@ -361,6 +366,7 @@ private:
     // Shared by the pages: copies of tasks join Running, an address goes to
     // the clipboard.
     void AddCopiesToRunning(const std::vector<const TOptions*>& tasks);
+    bool MayJoinRunning(TOptions& copy, const std::vector<TOptions*>& known);
     void CopyTaskUrl(const TOptions& task);
 
     // Captured links: the browser filter's blocks, the clipboard, the
@@ -384,7 +390,10 @@ private:
     // page) always when alwaysStartNow is given.
     bool AcceptedNewTask(TDlgRunProperties& dialog);
     void AddNewTask(const TOptions& record, bool alwaysStartNow = false);
-    void ShowTaskProperties(TaskListView& list, std::function<void(TOptions&)> afterEdit);
+    // afterEdit gets the edited task and its local file before the edit.
+    void ShowTaskProperties(TaskListView& list,
+                            std::function<void(TOptions&, const std::string&)> afterEdit);
+    void KeepPartialFile(TOptions& task, const std::string& previousFile);
     // Tells the browser filter what to watch, once after monitoring was
     // switched on and again after something emptied the text.
     void TimerApplicationsTimer();
@@ -418,6 +427,7 @@ private:
     // After the options dialog: the work-time label and timer follow the
     // new maximum work time.
     void WorkTimeSettingsChanged();
+    void RunningTasksFollowProxies(std::shared_ptr<const TOptions> before);
     // What the options dialog uses of the desktop and of this window (also
     // for a task's options opened from the task dialog).
     OptionsServices OptionsDialogServices();
@@ -442,6 +452,8 @@ private:
     SettingsHeader header_;
     std::vector<FavouriteGroup> favourites_;
     std::unique_ptr<TaskDispatcher> dispatcher_;
+    // The tasks' last status lines while the program runs.
+    StatusLog statusLog_;
     bool forceClose_ = false;
     bool destroying_ = false;
 
@@ -479,6 +491,7 @@ private:
     QAction* runBtnInfo_ = nullptr;
     QAction* finishedBtnInfo_ = nullptr;
     QAction* viewInfo_ = nullptr;
+    QAction* viewStatusColumn_ = nullptr;
     QAction* autoRun_ = nullptr;
     QAction* monitorClipboard_ = nullptr;
     QAction* monitorBrowser_ = nullptr;

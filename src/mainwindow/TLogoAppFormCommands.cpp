@@ -1,5 +1,7 @@
 // The commands on the task lists that are not about running them.
+#include "core/TaskRules.h"
 #include "dialogs/DlgDeleteTask.h"
+#include "engine/FileHelpers.h"
 #include "engine/RemoveFile.h"
 #include "engine/SearchFileName.h"
 #include "mainwindow/TLogoAppForm.h"
@@ -14,12 +16,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <filesystem>
 
 namespace karvelo {
 
 // The selected transfer of the current list: its full address with user,
-// password and port when passwords may be shown, else its address. On the
-// Local page: the selected files.
+// password and port when passwords may be shown, else its address as typed
+// (with its port, without the login). On the Local page: the selected
+// files.
 void TLogoAppForm::EditCopy1Execute() {
     if (pageControl_->currentIndex() == kLocalPage) {
         LocalCopyExecute();
@@ -37,7 +41,7 @@ void TLogoAppForm::EditCopy1Execute() {
 void TLogoAppForm::CopyTaskUrl(const TOptions& task) {
     if (!task.IsTransfer())
         return;
-    const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : task.WebAddress();
+    const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : ShownAddress(task);
     lastCopiedUrl_ = QString::fromStdString(url);
     QGuiApplication::clipboard()->setText(lastCopiedUrl_);
 }
@@ -126,7 +130,7 @@ void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks)
         std::vector<TOptions*> known = listRunning_->Tasks();
         std::vector<std::unique_ptr<TOptions>> taken;
         for (auto& copy : *copies) {
-            if (IsDuplicateTask(*copy, known, nullptr, true, prompter_, askExistingFile_))
+            if (!MayJoinRunning(*copy, known))
                 continue;
             known.push_back(copy.get());
             taken.push_back(std::move(copy));
@@ -143,6 +147,43 @@ void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks)
         listRunning_->SelectRow(added);
         ChkThreadsExecute();
     });
+}
+
+// Whether the copy of a task may join Running, after the duplicate checks
+// and the "File already exists" question, whose choices act on the copy:
+// another destination is asked for (the free name suggested) and checked
+// in turn; resuming asks the server again and counts the bytes already on
+// the disk; deleting starts from nothing.
+bool TLogoAppForm::MayJoinRunning(TOptions& copy, const std::vector<TOptions*>& known) {
+    for (;;) {
+        const std::string asked = copy.SaveToFile();
+        std::string destination = asked;
+        ExistingFileChoice chosen = ExistingFileChoice::Cancel;
+        const AskExistingFile ask = [&](const std::string& path, int64_t size) {
+            chosen = askExistingFile_(path, size);
+            return chosen;
+        };
+        if (!IsDuplicateTask(copy, known, &destination, true, prompter_, ask)) {
+            if (chosen == ExistingFileChoice::Resume) {
+                copy.SetSize(-1);
+                copy.SetCurrentSize(std::max<int64_t>(FileSizeOf(asked), 0));
+            }
+            return true;
+        }
+        if (destination == asked)
+            return false; // the same work, or the question cancelled
+        const std::filesystem::path suggested(destination);
+        FileDialogRequest request;
+        request.kind = FileDialogKind::Save;
+        request.title = "Choose another destination";
+        request.initialDir = suggested.parent_path().string();
+        request.fileName = suggested.filename().string();
+        request.filter = "All files|*";
+        const auto picked = prompter_.ChooseFile(request);
+        if (!picked || picked->files.empty())
+            return false;
+        copy.SetSaveToFile(picked->files.front());
+    }
 }
 
 // The menu item was toggled: ticked, tasks run at program start and new

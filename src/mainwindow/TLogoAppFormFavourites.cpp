@@ -3,6 +3,7 @@
 // favourites_ in the same order.
 #include "core/CapturedLink.h"
 #include "core/TaskEditRules.h"
+#include "core/TaskRules.h"
 #include "dialogs/DlgAddToFav.h"
 #include "dialogs/DlgDeleteTask.h"
 #include "dialogs/DlgDuplicateFav.h"
@@ -208,7 +209,7 @@ void TLogoAppForm::EnableFavouriteCommands() {
     const bool transfer = task && (task->TaskType() == TTaskType::tskDownload ||
                                    task->TaskType() == TTaskType::tskUpload);
     editCopy_->setEnabled(transfer);
-    statusText_->setText(transfer ? QString::fromStdString(task->WebAddress()) : QString());
+    statusText_->setText(transfer ? QString::fromStdString(ShownAddress(*task)) : QString());
 }
 
 FavouriteGroup* TLogoAppForm::SelectedGroup() {

@@ -36,6 +36,7 @@ void TLogoAppForm::MoveToFinished(TOptions& task) {
         return;
     auto copy = std::make_unique<TOptions>();
     copy->CopyFrom(&task);
+    statusLog_.Copy(task.Id(), copy->Id());
     DrawTaskRow(*listFinished_, listFinished_->AddTask(std::move(copy)));
 
     const auto selected = listRunning_->SelectedRows();
@@ -46,6 +47,7 @@ void TLogoAppForm::MoveToFinished(TOptions& task) {
         DrawTaskRow(*listRunning_, row);
     } else {
         dispatcher_->Forget(task);
+        statusLog_.Forget(task.Id());
         listRunning_->TakeTask(row);
     }
     if (wasSelected && listRunning_->RowCount() > 0)
@@ -104,6 +106,7 @@ void TLogoAppForm::WorkerEnded() {
 }
 
 void TLogoAppForm::StatusChanged(const TOptions& task) {
+    statusLog_.Add(task.Id(), {task.Status(), task.Error()});
     Redraw(&task);
     if (ShownInRunInfo(task))
         ShowTaskInfo(*listRunning_);

@@ -6,6 +6,8 @@
 #include "core/TaskEditRules.h"
 #include "dialogs/DlgRunProperties.h"
 #include "dialogs/DlgScheduleAll.h"
+#include "engine/FileHelpers.h"
+#include "engine/MoveFile.h"
 #include "engine/UrlHelpers.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
@@ -121,7 +123,8 @@ void TLogoAppForm::EditPropertiesExecute() {
         DownlPropertiesExecute();
         break;
     case 1:
-        ShowTaskProperties(*listFinished_, [this](TOptions&) { SaveFinishedList(); });
+        ShowTaskProperties(*listFinished_,
+                           [this](TOptions&, const std::string&) { SaveFinishedList(); });
         break;
     default:
         break;
@@ -130,7 +133,9 @@ void TLogoAppForm::EditPropertiesExecute() {
 
 // After an edit of an idle task its state follows its new schedule.
 void TLogoAppForm::DownlPropertiesExecute() {
-    ShowTaskProperties(*listRunning_, [this](TOptions& task) {
+    ShowTaskProperties(*listRunning_, [this](TOptions& task, const std::string& previousFile) {
+        RecheckOwnAddress(task);
+        KeepPartialFile(task, previousFile);
         switch (AfterTaskEdited(task, InQuietHours(*settings_, task, Now()))) {
         case TEditFollowUp::MakeReady:
             task.SetState(TStanURL::stReady);
@@ -148,12 +153,41 @@ void TLogoAppForm::DownlPropertiesExecute() {
     });
 }
 
+// A download given another location keeps the bytes it has: the user
+// chooses between moving the partial file with the task and resuming it
+// where it is (the task keeps its old location then, as it does when the
+// file cannot be moved or the task has started meanwhile).
+void TLogoAppForm::KeepPartialFile(TOptions& task, const std::string& previousFile) {
+    if (!LeavesPartialFile(task, previousFile))
+        return;
+    const std::string moved = task.SaveToFile();
+    task.SetSaveToFile(previousFile);
+    if (dispatcher_->IsBusy(task))
+        return;
+    const MsgButton answer = prompter_.Message(
+        {"The file " + previousFile + " holds " + std::to_string(FileSizeOf(previousFile)) +
+             " bytes of this download.\r\nMove it to " + moved +
+             " and go on from there?\r\n\r\nYes moves the file with the task; No goes on with "
+             "the file where it is.",
+         "Partly downloaded file", MsgButton::Yes | MsgButton::No, MsgButton::Yes,
+         MsgIcon::Question});
+    if (answer != MsgButton::Yes)
+        return;
+    if (const std::error_code ec = MoveFileTo(previousFile, moved)) {
+        prompter_.Message(
+            {"I can't move file " + previousFile + " to " + moved + ": " + ec.message(), "Error",
+             static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+        return;
+    }
+    task.SetSaveToFile(moved);
+}
+
 // The task dialog on the one selected row; a Running task that runs or
 // waits in the queue is shown read only. After OK the row's record takes
 // the dialog's (with its mirrors), then afterEdit runs on it, in line with
 // other changes of the lists.
-void TLogoAppForm::ShowTaskProperties(TaskListView& list,
-                                      std::function<void(TOptions&)> afterEdit) {
+void TLogoAppForm::ShowTaskProperties(
+    TaskListView& list, std::function<void(TOptions&, const std::string&)> afterEdit) {
     const std::vector<TaskRef> selected = SelectedTasks(list);
     if (selected.size() != 1)
         return;
@@ -173,9 +207,10 @@ void TLogoAppForm::ShowTaskProperties(TaskListView& list,
         const int row = list.RowOf(ref);
         if (row < 0)
             return; // the task left the list while the dialog was open
+        const std::string previousFile = ref.task->SaveToFile();
         TakeEditedTask(*ref.task, *edited);
+        afterEdit(*ref.task, previousFile);
         DrawTaskRow(list, row);
-        afterEdit(*ref.task);
     });
 }
 

@@ -1,9 +1,11 @@
 // "&Options...": the settings edited in the options dialog and what the
 // window takes over from them after OK.
+#include "core/ProxyFollow.h"
 #include "dialogs/DlgOptions.h"
 #include "dialogs/DlgOptionsEditor.h"
 #include "engine/ProcessWide.h"
 #include "mainwindow/TLogoAppForm.h"
+#include "mainwindow/TaskListView.h"
 #include "platform/DialUp.h"
 #include "platform/desktop/ShellOpen.h"
 
@@ -43,7 +45,10 @@ void TLogoAppForm::ToolsOptionsExecute() {
     dialog.LoadOptions(*settings_);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    auto before = std::make_shared<TOptions>();
+    before->CopyFrom(settings_.get());
     dialog.StoreOptions(*settings_);
+    RunningTasksFollowProxies(before);
 
     Globals().RecycledDel = settings_->RecycledDel();
     Globals().UseConnection = settings_->UseConnection();
@@ -73,6 +78,18 @@ void TLogoAppForm::ToolsOptionsExecute() {
                            "Function disabled", static_cast<uint32_t>(MsgButton::Ok),
                            MsgButton::None, MsgIcon::Error});
     SaveSettings();
+}
+
+// Running tasks that used the settings' proxies as they were before the
+// dialog use them as they are now; tasks given their own proxy keep it.
+void TLogoAppForm::RunningTasksFollowProxies(std::shared_ptr<const TOptions> before) {
+    dispatcher_->Lists().Run([this, before] {
+        bool changed = false;
+        for (TOptions* task : listRunning_->Tasks())
+            changed = FollowSettingsProxies(*task, *before, *settings_) || changed;
+        if (changed)
+            SaveRunningList();
+    });
 }
 
 // The maximum work time may have changed: the label shows the new maximum

@@ -4,6 +4,7 @@
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskListView.h"
+#include "mainwindow/TaskRow.h"
 #include "model/ProgramPaths.h"
 #include "model/ScopeExit.h"
 #include "net/Pinger.h"
@@ -89,6 +90,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
         settings_->SetWorkDir(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
     RestoreWindowPlacement();
+    RestoreStatusColumn();
     // The information panels open as they were left, Finished first.
     if (header_.finishedInfo) {
         pageControl_->setCurrentIndex(1);
@@ -139,6 +141,20 @@ void TLogoAppForm::SaveWindowPlacement() {
 void TLogoAppForm::RestoreWindowPlacement() {
     if (!restoreGeometry(PlacementSettings().value("LogoAppForm/Geometry").toByteArray()))
         resize(900, 560);
+}
+
+void TLogoAppForm::RestoreStatusColumn() {
+    // Wide enough for the columns before it and a status line beside them.
+    constexpr int kWideWindow = 1200;
+    const QVariant chosen = PlacementSettings().value("LogoAppForm/StatusColumn");
+    const bool shown = chosen.isValid() ? chosen.toBool() : width() >= kWideWindow;
+    viewStatusColumn_->setChecked(shown);
+    listRunning_->setColumnHidden(kStatusColumn, !shown);
+}
+
+void TLogoAppForm::ViewStatusColumnClick(bool shown) {
+    listRunning_->setColumnHidden(kStatusColumn, !shown);
+    PlacementSettings().setValue("LogoAppForm/StatusColumn", shown);
 }
 
 void TLogoAppForm::LoadLists() {

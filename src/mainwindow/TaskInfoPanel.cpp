@@ -1,5 +1,6 @@
 #include "mainwindow/TaskInfoPanel.h"
 
+#include "core/StatusLog.h"
 #include "icons/IconSet.h"
 #include "mainwindow/AlternatePage.h"
 #include "mainwindow/TaskInfoText.h"
@@ -7,6 +8,7 @@
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,6 +34,18 @@ TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* paren
     lines_ = new QVBoxLayout(info);
     // The state line carries the disabled mark.
     state_ = AddLine("LabelState", "disable");
+    // The short log under the state: as high as its lines, as wide as the
+    // panel, long addresses broken anywhere, so it never widens the panel.
+    statusLog_ = new QPlainTextEdit;
+    statusLog_->setObjectName(prefix + "StatusLog");
+    statusLog_->setReadOnly(true);
+    statusLog_->setFrameShape(QFrame::NoFrame);
+    statusLog_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    statusLog_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    statusLog_->setFixedHeight(statusLog_->fontMetrics().lineSpacing() *
+                                   static_cast<int>(StatusLog::kLines + 1) +
+                               2 * statusLog_->document()->documentMargin());
+    lines_->addWidget(statusLog_);
     firstStart_ = AddLine("LabelFirstStart");
     lastStart_ = AddLine("LabelLastStart");
     lastFinish_ = AddLine("LabelLastFinish");
@@ -94,6 +108,7 @@ void TaskInfoPanel::SetLineIcon(QLabel* line, bool shown, const QString& icon) {
 void TaskInfoPanel::ShowTask(const TOptions* task, int stateImage, bool autoRun, TDateTime now) {
     if (!task) {
         state_->clear();
+        ShowStatusLog({});
         firstStart_->setText(tr("First start:"));
         lastStart_->setText(tr("Last start:"));
         lastFinish_->setText(tr("Last finish:"));
@@ -136,6 +151,16 @@ void TaskInfoPanel::ShowTask(const TOptions* task, int stateImage, bool autoRun,
         SetLineIcon(nextRunNote_, lines.nextRunNote);
         SetProgress(*task, stateImage, -1, now);
     }
+}
+
+void TaskInfoPanel::ShowStatusLog(const std::deque<StatusLine>& lines) {
+    statusLog_->clear();
+    for (const StatusLine& line : lines) {
+        const QString text = Text(line.text).toHtmlEscaped();
+        statusLog_->appendHtml(line.error ? "<span style=\"color:#b00020\">" + text + "</span>"
+                                          : text);
+    }
+    statusLog_->setVisible(!lines.empty());
 }
 
 void TaskInfoPanel::SetProgress(const TOptions& task, int stateImage, int percent, TDateTime now) {

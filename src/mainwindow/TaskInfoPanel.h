@@ -1,13 +1,16 @@
 #pragma once
 
+#include "engine/StatusLines.h"
 #include "model/Options.h"
 
 #include <QFrame>
 #include <QHash>
+#include <deque>
 #include <optional>
 
 class QColor;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QTabWidget;
 class QVBoxLayout;
@@ -29,6 +32,9 @@ public:
 
     // Fills the panel for a task, or shows the bare captions for none.
     void ShowTask(const TOptions* task, int stateImage, bool autoRun, TDateTime now);
+    // The task's last status lines, oldest first, error lines marked; the
+    // log is hidden while it has no line.
+    void ShowStatusLog(const std::deque<StatusLine>& lines);
     // The progress part (Running only); percent -1 computes it.
     void SetProgress(const TOptions& task, int stateImage, int percent, TDateTime now);
     // The progress bar fills with a gradient from one colour to the other.
@@ -60,6 +66,7 @@ private:
     QString prefix_;
     bool running_;
     QLabel* state_;
+    QPlainTextEdit* statusLog_;
     QLabel* firstStart_;
     QLabel* lastStart_;
     QLabel* lastFinish_;

@@ -52,9 +52,10 @@ TaskColumnTexts TaskColumnsOf(const TOptions& task) {
     }
     columns[1] = std::to_string(TaskProgress(task)) + "%";
     if (transfer)
-        columns[3] = task.WebAddress();
+        columns[3] = ShownAddress(task);
     columns[4] = task.SaveToFile();
     columns[5] = OneLine(task.Comment());
+    columns[kStatusColumn] = OneLine(task.Status());
     return columns;
 }
 

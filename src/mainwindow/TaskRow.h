@@ -8,9 +8,11 @@
 
 namespace karvelo {
 
-// The six columns of a task row: Name, Progress, Size, Web location,
-// Location on disk, Comment.
-constexpr int kTaskColumns = 6;
+// The columns of a task row: Name, Progress, Size, Web location, Location
+// on disk, Comment, and the task's last status line (Status), which is
+// shown after Progress where a list shows it.
+constexpr int kTaskColumns = 7;
+constexpr int kStatusColumn = 6;
 using TaskColumnTexts = std::array<std::string, kTaskColumns>;
 
 // The state images of a row.

@@ -68,7 +68,9 @@ void TOptions::CopyFrom(const TOptions* source) {
 std::string TOptions::TaskUrl() const {
     const UrlParts parts = ParseUrl(m_WebAddress);
     const std::string scheme = UrlScheme(m_WebAddress);
-    const int port = UpperCase(scheme) == "HTTP" ? m_HttpPort : m_FtpPort;
+    // FTP addresses take the FTP port, HTTP and HTTPS the HTTP port, as the
+    // task dialog writes them and the worker reads them.
+    const int port = LowerCase(scheme) == "ftp" ? m_FtpPort : m_HttpPort;
     return BuildUrl(scheme, m_TCPUser, m_TCPPassword, parts.host,
                     port == -1 ? std::string() : std::to_string(port), parts.path);
 }

@@ -199,6 +199,88 @@ TEST_F(KarveloDesktop, AnAddressTypedOnTheAlternatePageIsCompletedAndKept) {
     EXPECT_TRUE(program.Running());
 }
 
+// Where the first Running row and the panel's status log lie in the window
+// placed at the screen's corner, with the information panel shown.
+constexpr int kFirstRowX = 120, kFirstRowY = 140;
+constexpr int kStatusLogX = 640, kStatusLogY = 170;
+
+// A newcomer's download that the server refuses for want of a login, on a
+// fresh home: the cause shows in the task's panel; the login added on the
+// Properties' Connections page, Run fetches the file.
+TEST_F(KarveloDesktop, ARefusedLoginIsNamedInThePanelAndTheLoginAddedLaterIsUsed) {
+    ASSERT_TRUE(display.Started()) << "Xvfb";
+    served.Write("secret.bin", RandomBytes(400000, 6));
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+    test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
+    const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
+    ASSERT_FALSE(window.empty()) << Log();
+    const auto shot = [&](const std::string& name) {
+        const fs::path file = home / name;
+        display.Screenshot(file, "1280x700+0+0");
+        if (const char* keep = std::getenv("KARVELO_SCREENSHOTS"))
+            fs::copy_file(file, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+    };
+    const auto run = [&] {
+        ASSERT_TRUE(display.Focus(window));
+        ASSERT_TRUE(display.Click(window, kFirstRowX, kFirstRowY));
+        ASSERT_TRUE(display.Key("alt+d"));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(display.Key("r"));
+    };
+
+    const std::string url = nginx.Url("private/secret.bin");
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Key("ctrl+n"));
+    const std::string dialog = display.WaitForWindow("New task", 10s);
+    ASSERT_FALSE(dialog.empty()) << Log();
+    ASSERT_TRUE(display.Focus(dialog));
+    ASSERT_TRUE(display.Type(url));
+    ASSERT_TRUE(display.Key("Return"));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(display.Click(window, kInfoX, kInfoY));
+    run();
+
+    // The panel's log, copied as a user would, names the refusal.
+    const std::string refused = "Invalid user or password: " + url;
+    std::string log;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (log.find(refused) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(display.Click(window, kStatusLogX, kStatusLogY));
+        ASSERT_TRUE(display.Key("ctrl+a"));
+        ASSERT_TRUE(display.Key("ctrl+c"));
+        log = display.Run({"xclip", "-o", "-selection", "clipboard"}).value_or("");
+    }
+    shot("refused-login.png");
+    EXPECT_NE(log.find(refused), std::string::npos) << log << "\n" << Log();
+    EXPECT_NE(log.find("The server refused the login: 401"), std::string::npos) << log;
+
+    // Properties (Alt+Enter), the Connections page, the user and password.
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Click(window, kFirstRowX, kFirstRowY));
+    ASSERT_TRUE(display.Key("alt+Return"));
+    const std::string properties = display.WaitForWindow("Properties", 10s);
+    ASSERT_FALSE(properties.empty()) << Log();
+    ASSERT_TRUE(display.Focus(properties));
+    ASSERT_TRUE(display.Key("ctrl+Tab"));
+    ASSERT_TRUE(display.Key("alt+u"));
+    ASSERT_TRUE(display.Type(test::NginxPeer::kUser));
+    ASSERT_TRUE(display.Key("alt+w"));
+    ASSERT_TRUE(display.Type(test::NginxPeer::kPassword));
+    ASSERT_TRUE(display.Key("Return"));
+    std::this_thread::sleep_for(1s);
+    run();
+
+    const TaskList finished = WaitForFinished(1);
+    shot("login-added.png");
+    ASSERT_EQ(finished.size(), 1u) << Log();
+    EXPECT_EQ(finished[0]->Status(), "Finished");
+    EXPECT_TRUE(test::ReadFileBytes(home / "Downloads/secret.bin") ==
+                test::ReadFileBytes(served / "secret.bin"));
+    EXPECT_TRUE(program.Running());
+}
+
 // Where the Local page's tab lies in a window placed at the screen's
 // corner (no window manager runs): below the menu bar and the toolbar.
 constexpr int kLocalTabX = 254;

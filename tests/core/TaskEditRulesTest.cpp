@@ -1,6 +1,8 @@
 // What follows the task dialog's OK: new tasks and edited ones.
 #include "core/TaskEditRules.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 namespace karvelo {
@@ -105,6 +107,56 @@ TEST(TaskEditRules, WhatAnEditedIdleTaskNeedsNext) {
         task.SetUseNotBetween(c.useNotBetween);
         EXPECT_EQ(AfterTaskEdited(task, c.quiet), c.expected)
             << static_cast<int>(c.state) << " " << static_cast<int>(c.start) << " " << c.quiet;
+    }
+}
+
+// The own address's entry, hidden on the alternate page, takes the login
+// and port added in the dialog and is enabled again; other entries stay.
+TEST(TaskEditRules, AnEditedTaskChecksItsOwnAddressWithItsNewLogin) {
+    TOptions task;
+    task.SetTaskType(TTaskType::tskDownload);
+    task.SetWebAddress("http://127.0.0.1:18093/secret/hidden.txt");
+    task.SetLastCheck(kNow);
+    TServerItem& own = task.AltAdresses().Add();
+    own.SetServer("http://127.0.0.1/secret/hidden.txt");
+    own.SetEnabled(false);
+    TServerItem& mirror = task.AltAdresses().Add();
+    mirror.SetServer("http://mirror.example:81/secret/hidden.txt");
+    mirror.SetEnabled(false);
+    task.SetTCPUser("joe");
+    task.SetTCPPassword("pw");
+
+    RecheckOwnAddress(task);
+    EXPECT_EQ(task.LastCheck(), 0);
+    EXPECT_EQ(own.ServerUrl(), "http://joe:pw@127.0.0.1:18093/secret/hidden.txt");
+    EXPECT_TRUE(own.Enabled());
+    EXPECT_EQ(mirror.ServerUrl(), "http://mirror.example:81/secret/hidden.txt");
+    EXPECT_FALSE(mirror.Enabled());
+}
+
+// A download's bytes are left behind only by a new location while the old
+// file holds some.
+TEST(TaskEditRules, APartialFileIsLeftBehindByANewLocation) {
+    test::TempDir dir;
+    const std::string partial = dir.Write("part.bin", "1234").string();
+    const std::string empty = dir.Write("empty.bin", "").string();
+    const struct {
+        TTaskType type;
+        std::string previous;
+        std::string now;
+        bool leaves;
+    } cases[] = {
+        {TTaskType::tskDownload, partial, (dir / "new/part.bin").string(), true},
+        {TTaskType::tskDownload, partial, partial, false},
+        {TTaskType::tskDownload, empty, (dir / "new/empty.bin").string(), false},
+        {TTaskType::tskDownload, (dir / "none.bin").string(), (dir / "new.bin").string(), false},
+        {TTaskType::tskUpload, partial, (dir / "new/part.bin").string(), false},
+    };
+    for (const auto& c : cases) {
+        TOptions task;
+        task.SetTaskType(c.type);
+        task.SetSaveToFile(c.now);
+        EXPECT_EQ(LeavesPartialFile(task, c.previous), c.leaves) << c.previous << " " << c.now;
     }
 }
 

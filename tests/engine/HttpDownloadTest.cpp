@@ -265,13 +265,19 @@ TEST_F(HttpDownloadTest, DynamicUrlIsFetchedOnce) {
 TEST_F(HttpDownloadTest, CheckFailuresAreReported) {
     test::NginxPeer nginx(served.path());
     ASSERT_TRUE(nginx.Started());
+    const std::string notFound =
+        "This file was not found on the original location. Try to search for alternate URLs";
+    // The last line is the one the task shows: a refused login is named
+    // there, never taken for a missing file.
     const struct {
         std::string path;
         std::string line;
+        std::string last;
     } cases[] = {
-        {"missing.bin", "File not found: " + nginx.Url("missing.bin")},
-        {"private/file.bin", "Invalid user or password: " + nginx.Url("private/file.bin")},
-        {"gone/a.zip", "File not found: " + nginx.Url("404.html")}, // the followed location
+        {"missing.bin", "File not found: " + nginx.Url("missing.bin"), notFound},
+        {"private/file.bin", "Invalid user or password: " + nginx.Url("private/file.bin"),
+         "Invalid user or password: " + nginx.Url("private/file.bin")},
+        {"gone/a.zip", "File not found: " + nginx.Url("404.html"), notFound}, // followed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -279,6 +285,7 @@ TEST_F(HttpDownloadTest, CheckFailuresAreReported) {
         TOptions& task = host.AddDownload(nginx.Url(c.path), Local("x.bin"));
         host.Run(task);
         EXPECT_TRUE(host.Saw(c.line)) << host.Transcript();
+        EXPECT_EQ(host.lines.back().text, c.last) << host.Transcript();
         EXPECT_TRUE(host.lines.back().error);
         EXPECT_FALSE(fs::exists(Local("x.bin")));
     }

@@ -103,5 +103,30 @@ TEST(StatusLinesTest, OutcomeKindFollowsTheCode) {
     EXPECT_EQ(OutcomeOf(Protocol::Http, 530, false, false).kind, Kind::Retry);
 }
 
+// Only a check whose answer leaves the file possibly missing may end with
+// the line that the file was not found.
+TEST(StatusLinesTest, OnlyAnAnswerAboutTheFileLeavesItPossiblyMissing) {
+    const struct {
+        Protocol protocol;
+        int status;
+        Trouble trouble;
+        bool missing;
+    } cases[] = {
+        {Protocol::Http, 404, Trouble::Answer, true},
+        {Protocol::Ftp, 550, Trouble::Answer, true},
+        {Protocol::Http, 200, Trouble::None, true}, // answered without a size
+        {Protocol::Http, 403, Trouble::Answer, false},
+        {Protocol::Http, 401, Trouble::Login, false},
+        {Protocol::Ftp, 530, Trouble::Login, false},
+        {Protocol::Http, 407, Trouble::ProxyLogin, false},
+        {Protocol::Http, -1, Trouble::Certificate, false},
+        {Protocol::Http, -1, Trouble::Connection, false},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome{Outcome::Kind::Permanent, c.protocol, c.status, "", c.trouble};
+        EXPECT_EQ(MayBeMissing(outcome), c.missing) << c.status;
+    }
+}
+
 } // namespace
 } // namespace karvelo

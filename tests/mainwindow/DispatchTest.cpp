@@ -191,7 +191,7 @@ TEST_F(Dispatch, CopyUrlSelectAllAndSortByFinishTime) {
     const int lateRow = Task(0).WebAddress().ends_with("late.bin") ? 0 : 1;
     window->ListRunning().SelectRow(lateRow);
     window->EditCopy1Execute();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "http://127.0.0.1/late.bin");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "http://127.0.0.1:8080/late.bin");
     window->GlobalSettings().SetShowPasswords(true);
     window->EditCopy1Execute();
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),

@@ -176,7 +176,9 @@ TEST_F(WindowPanel, AddToRunningCopiesFinishedTasksThatAreNotDuplicates) {
     ASSERT_EQ(window->ListRunning().RowCount(), 3);
     const TOptions& added = Task(2);
     EXPECT_EQ(added.WebAddress(), again->WebAddress());
-    EXPECT_EQ(added.CurrentSize(), 0);
+    // Resumed: the bytes on the disk count, and the server is asked again.
+    EXPECT_EQ(added.CurrentSize(), 3);
+    EXPECT_EQ(added.Size(), -1);
     EXPECT_EQ(added.LastCheck(), 0);
     EXPECT_EQ(asked, std::vector<std::string>{again->SaveToFile()});
     EXPECT_EQ(rowsWhileAsked, std::vector<int>{1}) << "no row joins while a question is open";
@@ -271,7 +273,8 @@ TEST_F(WindowPanel, ClipboardMonitorTakesCopiedLinksButNotCopyUrl) {
     // Copy URL puts the task's own address there; the monitor leaves it.
     window->ListRunning().SelectRow(0);
     window->EditCopy1Execute();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Task(0).WebAddress());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "http://127.0.0.1:" + std::to_string(silentPort) + "/file.zip");
     EXPECT_EQ(Task(0).AltAdresses().Count(), 1);
 }
 

@@ -49,6 +49,12 @@ TEST(Options, WebAddressRule) {
         EXPECT_EQ(record->WebAddress(), "icon@2x.png");
         EXPECT_EQ(record->TCPUser(), "");
     }
+
+    // The task dialog writes the port of an HTTPS address as HTTP's.
+    r.SetTaskType(TTaskType::tskDownload);
+    r.SetWebAddress("https://host.example:8443/a.zip");
+    r.SetHttpPort(9443);
+    EXPECT_EQ(r.TaskUrl(), "https://host.example:9443/a.zip");
 }
 
 TEST(Options, ServerRule) {
