@@ -23,8 +23,9 @@ TDlgDeleteTask::TDlgDeleteTask(QWidget* parent) : TOKBottomDlg(kHelpContext, par
     OKButton()->setFocus();
 }
 
-void TDlgDeleteTask::SetQuestion(const QString& text) {
+void TDlgDeleteTask::StartQuestion(const QString& text) {
     question_->setText(text);
+    chkDownlFiles_->setChecked(false);
 }
 
 } // namespace karvelo

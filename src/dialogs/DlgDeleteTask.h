@@ -10,7 +10,9 @@ namespace karvelo {
 
 // The question before tasks (or a favourites group) are deleted, with the
 // choice to delete their files too. One instance lives for the program's
-// run, so its check boxes keep their state from one use to the next.
+// run: the search-files box keeps its state from one use to the next, the
+// downloaded-files box starts unticked with every question, so files are
+// removed only when that is chosen each time.
 class TDlgDeleteTask : public TOKBottomDlg {
     Q_OBJECT
 public:
@@ -20,7 +22,8 @@ public:
 
     explicit TDlgDeleteTask(QWidget* parent = nullptr);
 
-    void SetQuestion(const QString& text);
+    // A new question: its text, and the downloaded-files box unticked.
+    void StartQuestion(const QString& text);
     QCheckBox& ChkSEFiles() const { return *chkSEFiles_; }
     QCheckBox& ChkDownlFiles() const { return *chkDownlFiles_; }
 

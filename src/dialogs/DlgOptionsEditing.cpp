@@ -87,11 +87,10 @@ void TDlgOptions::PatternAdd(PatternList& list, bool replace) {
         list.list->addTopLevelItem(item);
     }
     SelectOnly(list.list, item);
-    if (!replace && list.monitored) {
+    // A new pattern is meant for the clipboard watch; watching the browser
+    // needs its filter and stays the user's own choice.
+    if (!replace && list.monitored)
         Chk("ChkMonitorClipboard")->setChecked(true);
-        Chk("ChkMonitorClicks")->setChecked(true);
-        BrowserCouplings();
-    }
 }
 
 void TDlgOptions::PatternDelete(PatternList& list) {

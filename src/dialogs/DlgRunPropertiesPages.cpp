@@ -2,6 +2,7 @@
 #include "dialogs/DateTimeFields.h"
 #include "dialogs/DlgRunPropertiesControls.h"
 #include "dialogs/MomentFields.h"
+#include "dialogs/PageControl.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -277,7 +278,7 @@ QWidget* SchedulePage(QWidget* dialog, DlgRunPropertiesControls& c) {
     auto* start = new QGroupBox(QStringLiteral("Start"));
     auto* startLayout = new QVBoxLayout(start);
     auto* note =
-        controls::Caption("You should also set in main menu: Tools - Automatically run tasks");
+        controls::Caption("You should also set in main menu: Options - Automatically Run Tasks");
     note->setWordWrap(true);
     startLayout->addWidget(note);
     startLayout->addWidget(c.radioSchStartNowNew);
@@ -327,7 +328,7 @@ QWidget* HiddenPage(DlgRunPropertiesControls& c) {
 } // namespace
 
 void BuildRunPropertiesPages(QWidget* dialog, DlgRunPropertiesControls& c) {
-    c.pages = Named(new QTabWidget(dialog), "PageControl1");
+    c.pages = Named(new TPageControl(dialog), "PageControl1");
     c.pageStandard = StandardPage(dialog, c);
     c.pageConnections = ConnectionsPage(dialog, c);
     c.pageSearch = SearchPage(c);

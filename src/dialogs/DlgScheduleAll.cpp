@@ -29,7 +29,7 @@ TDlgScheduleAll::TDlgScheduleAll(Prompter& prompter, Clock clock, QWidget* paren
     auto* group = new QGroupBox(QStringLiteral("Start selected tasks"));
     auto* groupLayout = new QVBoxLayout(group);
     auto* note = new QLabel(
-        QStringLiteral("You should also set in main menu: Tools - Automatically run tasks"));
+        QStringLiteral("You should also set in main menu: Options - Automatically Run Tasks"));
     note->setWordWrap(true);
     groupLayout->addWidget(note);
     groupLayout->addWidget(radioNowNew_);

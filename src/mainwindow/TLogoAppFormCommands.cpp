@@ -66,7 +66,7 @@ void TLogoAppForm::GeneralDeleteExecute() {
     const std::vector<TaskRef> tasks = SelectedTasks(list);
     if (tasks.empty())
         return;
-    deleteDialog_->SetQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteTasks));
+    deleteDialog_->StartQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteTasks));
     if (!runDeleteDialog_(*deleteDialog_))
         return;
     // The tasks chosen before the question; those that left the list while

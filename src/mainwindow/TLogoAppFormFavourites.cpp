@@ -75,15 +75,19 @@ QWidget* TLogoAppForm::BuildFavouritesPage() {
             [this] { TreeFavouritesSelectItem(); });
     connect(listFavourites_, &QTreeWidget::itemSelectionChanged, life,
             [this] { ListFavouritesSelectItem(); });
-    // A group renamed in place keeps its new name; an empty one its old.
+    // A group renamed in place keeps its new name, written at once; an
+    // empty one its old.
     connect(treeFavourites_, &QTreeWidget::itemChanged, life, [this](QTreeWidgetItem* item) {
         const int group = treeFavourites_->indexOfTopLevelItem(item);
         if (group < 0 || group >= static_cast<int>(favourites_.size()))
             return;
         const std::string name = Trimmed(item->text(0).toStdString());
-        if (!name.empty())
+        const bool renamed = !name.empty() && name != favourites_[group].name;
+        if (renamed)
             favourites_[group].name = name;
         item->setText(0, QString::fromStdString(favourites_[group].name));
+        if (renamed)
+            SaveFavourites();
     });
     return split;
 }
@@ -273,6 +277,7 @@ void TLogoAppForm::FavNewGroupExecute() {
     favourites_.push_back({name, {}});
     AddGroupRow(*treeFavourites_, name);
     SelectGroup(treeFavourites_->topLevelItemCount() - 1);
+    SaveFavourites();
 }
 
 // "&New...": a new favourite in the selected group, from the task dialog
@@ -365,6 +370,7 @@ void TLogoAppForm::FavAddExecute() {
     SelectGroup(target);
     ShowGroup(target, static_cast<int>(tasks.size()) - 1);
     listFavourites_->setFocus();
+    SaveFavourites();
     if (skipped)
         prompter_.Message(
             {"Some identical tasks were aleady present in this group.\r\nThey were not added.",
@@ -388,6 +394,7 @@ void TLogoAppForm::FavPropertiesExecute() {
     listFavourites_->DrawRow(rows.front());
     ShowFavouriteInfo();
     EnableCommands();
+    SaveFavourites();
 }
 
 // Delete on the page: the selected group with every task in it when the
@@ -398,11 +405,9 @@ void TLogoAppForm::FavDeleteExecute() {
     const int group = treeFavourites_->indexOfTopLevelItem(treeFavourites_->currentItem());
     const auto rows = listFavourites_->SelectedRows();
     if (group >= 0 && (wholeGroup || !rows.empty())) {
-        if (wholeGroup)
-            deleteDialog_->SetQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteGroup));
-        const bool confirmed = runDeleteDialog_(*deleteDialog_);
-        deleteDialog_->SetQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteTasks));
-        if (!confirmed)
+        deleteDialog_->StartQuestion(QString::fromLatin1(
+            wholeGroup ? TDlgDeleteTask::kDeleteGroup : TDlgDeleteTask::kDeleteTasks));
+        if (!runDeleteDialog_(*deleteDialog_))
             return;
         TaskList& tasks = favourites_[group].tasks;
         if (wholeGroup) {

@@ -31,6 +31,15 @@ void ApplyFirstRunSettings(TOptions& s) {
     s.SetWorkDir(DownloadsFolder());
     s.SetIdentify("Karvelo/" KARVELO_VERSION);
     s.TextFiles() = {"Y*.txt", "Y*.htm", "Y*.html", "Yreadme*", "Y*.nfo"};
+    // A task made with New starts at once instead of waiting for Run.
+    s.SetStartNowNew(true);
+    // Links to archives, disk images, packages, audio and video are taken
+    // when the clipboard or the browser is watched.
+    s.MonitoredFiles() = {"Y*.zip",     "Y*.7z",  "Y*.rar", "Y*.tar",  "Y*.gz",   "Y*.tgz",
+                          "Y*.bz2",     "Y*.xz",  "Y*.zst", "Y*.iso",  "Y*.img",  "Y*.dmg",
+                          "Y*.deb",     "Y*.rpm", "Y*.apk", "Y*.msi",  "Y*.exe",  "Y*.appimage",
+                          "Y*.flatpak", "Y*.mp3", "Y*.ogg", "Y*.flac", "Y*.wav",  "Y*.m4a",
+                          "Y*.opus",    "Y*.mp4", "Y*.mkv", "Y*.avi",  "Y*.webm", "Y*.mov"};
     s.SetFontSize(10);
     // The progress bar runs from a deep to a light blue (red in the low byte).
     s.SetProgresStartColor(0xB76F2F);

@@ -2,6 +2,7 @@
 // the browser the filter's monitoring needs.
 #include "core/BrowserCheck.h"
 #include "core/CapturedLink.h"
+#include "store/FirstRunSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,19 @@ TEST(CapturedLink, MonitoredFilePatternsMatchTheLowerCaseNameWhenEnabled) {
     EXPECT_TRUE(WatchesFileNames(patterns));
     EXPECT_FALSE(WatchesFileNames({"N*.zip", ""}));
     EXPECT_FALSE(WatchesFileNames({}));
+}
+
+// A new installation watches for the files people download with a
+// download manager, so switching on "Monitor Clipboard" works at once.
+TEST(CapturedLink, FirstRunSettingsWatchForArchivesImagesPackagesAndMedia) {
+    TOptions settings;
+    ApplyFirstRunSettings(settings);
+    for (const char* name : {"linux.iso", "src.tar.gz", "backup.7z", "tool_1.0_amd64.deb",
+                             "App.AppImage", "song.mp3", "film.mkv", "clip.mp4", "data.zip"})
+        EXPECT_TRUE(MatchesMonitoredFiles(name, settings.MonitoredFiles())) << name;
+    for (const char* name : {"index.html", "notes.txt", "picture.png"})
+        EXPECT_FALSE(MatchesMonitoredFiles(name, settings.MonitoredFiles())) << name;
+    EXPECT_TRUE(settings.StartNowNew()) << "a new task starts without Run";
 }
 
 TEST(CapturedLink, ClipboardTextIsOneTrimmedLineThatCopyUrlDidNotPut) {

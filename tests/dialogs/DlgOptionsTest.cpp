@@ -237,7 +237,10 @@ TEST_F(DlgOptionsTest, MonitoredPatternsAreCheckedBeforeTheyAreTaken) {
     AddPattern(*dialog, "*.ZIP");
     EXPECT_EQ(Rows(*dialog, "ListMonitor"), QStringList{"Y*.zip"});
     EXPECT_TRUE(Get<QCheckBox>(*dialog, "ChkMonitorClipboard")->isChecked());
-    EXPECT_TRUE(Get<QCheckBox>(*dialog, "ChkMonitorClicks")->isChecked());
+    // Watching the browser is left as it was, with its browser boxes.
+    EXPECT_FALSE(Get<QCheckBox>(*dialog, "ChkMonitorClicks")->isChecked());
+    EXPECT_FALSE(Get<QCheckBox>(*dialog, "ChkMSIE")->isChecked());
+    EXPECT_FALSE(Get<QCheckBox>(*dialog, "ChkNetscape")->isChecked());
 
     AddPattern(*dialog, "*[ab");
     AddPattern(*dialog, "x[ab");

@@ -85,7 +85,7 @@ TEST(DlgScheduleAll, ShowsTheChoicesWithRunButtonCheckedAndTodayInTheDateEdit) {
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         labels << label->text();
     EXPECT_TRUE(
-        labels.contains("You should also set in main menu: Tools - Automatically run tasks"));
+        labels.contains("You should also set in main menu: Options - Automatically Run Tasks"));
     EXPECT_TRUE(labels.contains("&at"));
     EXPECT_TRUE(labels.contains("Running tasks will not be stopped."));
     EXPECT_EQ(Child<QDateEdit>(dialog, "DateSchStartDate")->date(), kToday);

@@ -2,9 +2,11 @@
 #include "dialogs/DlgDeleteTask.h"
 #include "mainwindow/TaskRow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -145,6 +147,7 @@ TEST_F(Dispatch, ARunningTaskIsStoredAsReady) {
 
 TEST_F(Dispatch, ClosingWithRunningTasksAsksAndNoKeepsTheProgramOpen) {
     OpenWith(1);
+    window->SetTrayAvailable([] { return true; });
     SelectAll();
     window->DownlPlayExecute();
     prompter.answers.push_back(MsgButton::No);
@@ -158,7 +161,25 @@ TEST_F(Dispatch, ClosingWithRunningTasksAsksAndNoKeepsTheProgramOpen) {
     window->show();
     EXPECT_FALSE(window->close()); // nothing runs: the window goes to the tray
     EXPECT_TRUE(window->isHidden());
+    EXPECT_TRUE(window->TrayNoticeShown()) << "the user is told where it went";
     EXPECT_TRUE(window->close());
+}
+
+// Where the desktop shows no tray, a hidden window could never be found
+// again: closing ends the program, and Send to Tray only minimises.
+TEST_F(Dispatch, WithoutATrayClosingEndsTheProgram) {
+    Open();
+    window->SetTrayAvailable([] { return false; });
+    window->show();
+    window->findChild<QAction*>("FileHideApp")->trigger();
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(window->isHidden());
+    window->showNormal();
+    QSignalSpy closed(window.get(), &TLogoAppForm::closed);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(prompter.messages.empty()) << "nothing runs: no question";
+    EXPECT_FALSE(window->TrayNoticeShown());
 }
 
 TEST_F(Dispatch, AFailedRunMarksItsRowByTheStartPreviousSetting) {
@@ -233,7 +254,8 @@ TEST_F(Dispatch, DeleteAsksThenRemovesTasksAndTheirFiles) {
     auto b = Download("b.bin");
     auto c = Download("c.bin");
     WriteRunning({a.get(), b.get(), c.get()});
-    for (const char* name : {"a.bin", "b.bin", "search-download-a.bin", "search-download-b.bin"})
+    for (const char* name :
+         {"a.bin", "b.bin", "c.bin", "search-download-a.bin", "search-download-b.bin"})
         home.Write(name, "x");
     Open();
     window->ListRunning().selectAll();
@@ -263,7 +285,17 @@ TEST_F(Dispatch, DeleteAsksThenRemovesTasksAndTheirFiles) {
         TaskStore(home.path().string() + "/", prompter).LoadTaskList(TaskStore::kRunning).size(),
         1u)
         << "the list file is written";
-    EXPECT_TRUE(window->DeleteDialog().ChkDownlFiles().isChecked()) << "kept for the next use";
+
+    // The next question starts with the files kept, whatever was chosen
+    // before.
+    bool unticked = false;
+    window->SetDeleteDialogRunner([&](TDlgDeleteTask& dialog) {
+        unticked = !dialog.ChkDownlFiles().isChecked();
+        return true;
+    });
+    window->GeneralDeleteExecute();
+    EXPECT_TRUE(unticked);
+    EXPECT_TRUE(std::filesystem::exists(home / "c.bin"));
 }
 
 } // namespace

@@ -155,7 +155,14 @@ TEST_F(Favourites, GroupsAreNamedOnceAndNeedAName) {
     // The existing group of the name was selected, not a new one made.
     NewGroup("Linux");
     EXPECT_EQ(window->TreeFavourites().currentItem()->text(0), "Linux");
-    EXPECT_TRUE(Stored().empty()); // making groups writes no file
+    // Groups are written when they are made, not only at the end.
+    const auto names = [](const std::vector<FavouriteGroup>& groups) {
+        std::vector<std::string> result;
+        for (const FavouriteGroup& group : groups)
+            result.push_back(group.name);
+        return result;
+    };
+    EXPECT_EQ(names(Stored()), (std::vector<std::string>{"Linux", "Music"}));
 
     // F2 renames the selected group in place.
     ShowFavourites();
@@ -167,10 +174,11 @@ TEST_F(Favourites, GroupsAreNamedOnceAndNeedAName) {
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(WaitFor([&] { return GroupNames()[0] == "Debian"; }));
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Debian", "Music"}));
+    EXPECT_EQ(names(Stored()), (std::vector<std::string>{"Debian", "Music"})) << "renamed";
 }
 
 // A task added to a group a second time is left out with a message; two
-// alike in one command both go in. The shut-down path writes them.
+// alike in one command both go in. The file is written as they go in.
 TEST_F(Favourites, AddingToAGroupSkipsTasksItHeldBefore) {
     OpenWith({"a.bin", "b.bin"});
     window->ListRunning().SelectRow(0);
@@ -204,7 +212,6 @@ TEST_F(Favourites, AddingToAGroupSkipsTasksItHeldBefore) {
     window->FavAddExecute();
     EXPECT_EQ(GroupSize(1), 3u);
 
-    window->SessionEnd();
     const auto stored = Stored();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].tasks.size(), 2u);
