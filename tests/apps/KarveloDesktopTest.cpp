@@ -203,6 +203,7 @@ TEST_F(KarveloDesktop, AnAddressTypedOnTheAlternatePageIsCompletedAndKept) {
 // placed at the screen's corner, with the information panel shown.
 constexpr int kFirstRowX = 120, kFirstRowY = 140;
 constexpr int kStatusLogX = 640, kStatusLogY = 170;
+constexpr int kFinishedTabX = 110, kFinishedTabY = 89;
 
 // A newcomer's download that the server refuses for want of a login, on a
 // fresh home: the cause shows in the task's panel; the login added on the
@@ -273,6 +274,11 @@ TEST_F(KarveloDesktop, ARefusedLoginIsNamedInThePanelAndTheLoginAddedLaterIsUsed
     run();
 
     const TaskList finished = WaitForFinished(1);
+    // The Finished page with the task's row.
+    ASSERT_TRUE(display.Click(window, kFinishedTabX, kFinishedTabY));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display.Click(window, kFirstRowX, kFirstRowY));
+    std::this_thread::sleep_for(500ms);
     shot("login-added.png");
     ASSERT_EQ(finished.size(), 1u) << Log();
     EXPECT_EQ(finished[0]->Status(), "Finished");
