@@ -40,7 +40,10 @@ TEST(AlternateRules, TypedAddressesAreCheckedAndCompletedForTheirTask) {
          "ftp://mirror.example.net/my dir/file.zip"},
         {"https taken", download, "https://mirror.example.net/pub/file.zip", true,
          "https://mirror.example.net/pub/file.zip"},
-        {"bad host", download, "http://nodot/file.zip", false, "Invalid address"},
+        {"bad host", download, "http://bad!host/file.zip", false, "Invalid address"},
+        {"host of the LAN", download, "http://intranet/pub/", true, "http://intranet/pub/file.zip"},
+        {"IPv6 literal", download, "http://[::1]:8080/pub/", true,
+         "http://[::1]:8080/pub/file.zip"},
         {"other protocol", download, "news://news.example.org/file.zip", false,
          "Invalid Internet protocol"},
         {"exact search completed", search, "ftp://files.example.com/pub/", true,
@@ -56,8 +59,8 @@ TEST(AlternateRules, TypedAddressesAreCheckedAndCompletedForTheirTask) {
         EXPECT_EQ(check.accepted, c.accepted) << c.name;
         EXPECT_EQ(c.accepted ? check.url : check.errorTitle, c.result) << c.name;
     }
-    EXPECT_EQ(CompleteAltUrl("http://nodot/file.zip", download).errorText,
-              "This server name is not valid: nodot");
+    EXPECT_EQ(CompleteAltUrl("http://bad!host/file.zip", download).errorText,
+              "This server name is not valid: bad!host");
     const AltUrlCheck silent = CompleteAltUrl("   ", download);
     EXPECT_FALSE(silent.accepted);
     EXPECT_TRUE(silent.errorText.empty());

@@ -27,7 +27,9 @@ TEST(CapturedLink, WhichAddressesMayBecomeDownloads) {
         {"mailto:someone@example.org", false},
         {"gopher://example.org/file.zip", false},
         {"file:///home/user/file.zip", false},
-        {"http://localhost/file.zip", false}, // the URL test wants a dotted host
+        {"http://localhost/file.zip", true}, // hosts of a LAN and IPv6 literals too
+        {"http://[::1]:8080/file.zip", true},
+        {"http://bad!host/file.zip", false},
         {"just some words", false},
         {"", false},
     };
