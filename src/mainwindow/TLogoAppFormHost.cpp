@@ -37,6 +37,7 @@ void TLogoAppForm::MoveToFinished(TOptions& task) {
     auto copy = std::make_unique<TOptions>();
     copy->CopyFrom(&task);
     DrawTaskRow(*listFinished_, listFinished_->AddTask(std::move(copy)));
+    listFinished_->SortAgain();
 
     const auto selected = listRunning_->SelectedRows();
     const bool wasSelected = selected.size() == 1 && selected.front() == row;

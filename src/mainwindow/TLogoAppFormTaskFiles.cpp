@@ -91,6 +91,7 @@ void TLogoAppForm::DownlSaveListExecute() {
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
     request.title = "Export selected tasks as";
+    request.initialDir = settings_->WorkDir();
     request.filter = kExportFilter;
     request.defaultExt = "kvt";
     if (IsTaskFileName(exportFileName_))
@@ -117,6 +118,7 @@ void TLogoAppForm::DownlLoadListExecute() {
         FileDialogRequest request;
         request.kind = FileDialogKind::Open;
         request.filter = kImportFilter;
+        request.initialDir = settings_->WorkDir();
         request.defaultExt = "lst";
         if (IsTaskFileName(importFileName_))
             request.fileName = importFileName_;

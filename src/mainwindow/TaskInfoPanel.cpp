@@ -32,6 +32,7 @@ TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* paren
     lines_ = new QVBoxLayout(info);
     // The state line carries the disabled mark.
     state_ = AddLine("LabelState", "disable");
+    state_->setWordWrap(true);
     firstStart_ = AddLine("LabelFirstStart");
     lastStart_ = AddLine("LabelLastStart");
     lastFinish_ = AddLine("LabelLastFinish");
@@ -72,6 +73,9 @@ QLabel* TaskInfoPanel::AddLine(const QString& name, const QString& icon) {
     auto* label = new QLabel;
     label->setObjectName(prefix_ + name);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long text never widens the panel: the state line wraps, the others
+    // are cut at the panel's edge.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (!icon.isEmpty()) {
         auto* image = new QLabel;
         image->setObjectName(label->objectName() + "Icon");
