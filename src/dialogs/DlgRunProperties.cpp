@@ -351,6 +351,8 @@ std::string TDlgRunProperties::LocalFile() const {
 
 void TDlgRunProperties::SetLocalFile(const std::string& path) {
     c_->editLocal->setText(QText(path));
+    // A name the program offers (a free one beside a taken one) stays.
+    localChosen_ = true;
 }
 
 void TDlgRunProperties::SetReadOnly() {

@@ -45,7 +45,8 @@ public:
     // Search page hidden; the referer box gets referer (download only).
     void ShowAsDownload(const std::string& referer);
     void ShowAsUpload(const std::string& localFile, const std::string& searchedName);
-    // The local file box (the duplicate check puts a free name into it).
+    // The local file box (the duplicate check puts a free name into it,
+    // which then no longer follows the address).
     std::string LocalFile() const;
     void SetLocalFile(const std::string& path);
     // A running task: the caption "Running - options are read only" and OK
@@ -88,6 +89,9 @@ private:
     void RadioMp3SearchClick();
     void RestoreSavedSearch();
     void EditWWWExit();
+    // The local name a new download gets from its address while the user
+    // has not chosen one.
+    void FollowAddress(const std::string& address);
     // False when the name was refused (the box has the focus again).
     bool EditLocalExit();
     void EditLocalAfterDialog();
@@ -135,6 +139,9 @@ private:
     bool savedUseHttpSearch_ = false;
     // A web page address unchecks the search box only once per dialog.
     bool webPageUnchecked_ = false;
+    // The user typed or chose the local name; until then a new download's
+    // name follows its address.
+    bool localChosen_ = false;
     // Set while the dialog itself changes controls: the couplings between
     // controls follow the user's edits only.
     int quiet_ = 0;

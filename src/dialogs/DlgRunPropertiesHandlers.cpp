@@ -31,6 +31,10 @@ void TDlgRunProperties::ConnectHandlers() {
     connect(c.chkFTPSearch, &QCheckBox::toggled, this,
             [this](bool checked) { ChkFTPSearchClick(checked); });
     connect(c.btnBrowseLocal, &QToolButton::clicked, this, [this] { BrowseLocal(); });
+    connect(c.editLocal, &QLineEdit::textEdited, this, [this] { localChosen_ = true; });
+    connect(c.editWWW, &QLineEdit::textEdited, this, [this](const QString& text) {
+        FollowAddress(TidyWebLocation(StdText(text), c_->radioUpload->isChecked()).address);
+    });
     // The handlers of leaving a control.
     for (QWidget* w : std::initializer_list<QWidget*>{
              c.editWWW, c.editLocal, c.editSrchDomain, c.editSrchPath, c.chkSrchDomain,
@@ -188,7 +192,17 @@ void TDlgRunProperties::EditWWWExit() {
         c.chkFTPSearch->setChecked(false);
         webPageUnchecked_ = true;
     }
+    FollowAddress(address);
     if (auto local = LocalFileForAddress(address, Trimmed(StdText(c.editLocal->text()))))
+        c.editLocal->setText(QText(*local));
+}
+
+void TDlgRunProperties::FollowAddress(const std::string& address) {
+    DlgRunPropertiesControls& c = *c_;
+    if (!newTask_ || localChosen_ || !c.radioDownload->isChecked())
+        return;
+    if (auto local =
+            LocalFileForAddress(address, FolderPart(Trimmed(StdText(c.editLocal->text())))))
         c.editLocal->setText(QText(*local));
 }
 
@@ -205,6 +219,11 @@ bool TDlgRunProperties::EditLocalExit() {
         FocusOnStandard(c.editLocal);
         return false;
     case FileNameProblem::NoFileName:
+        // A download without an address gets its name from the address;
+        // OK reports the missing address.
+        if (c.radioDownload->isChecked() &&
+            UrlFileName(Trimmed(StdText(c.editWWW->text()))).empty())
+            break;
         ErrorBox(prompter_, "Please specify a filename!", "Missing filename");
         FocusOnStandard(c.editLocal);
         return false;
@@ -237,6 +256,7 @@ void TDlgRunProperties::BrowseLocal() {
     if (!chosen || chosen->files.empty())
         return;
     c.editLocal->setText(QText(chosen->files.front()));
+    localChosen_ = true;
     EditLocalAfterDialog();
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/HelpTopic.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/Prompter.h"
 
 #include <QDesktopServices>
 #include <QString>
@@ -12,15 +13,28 @@
 namespace karvelo {
 namespace {
 
+Prompter* helpPrompter = nullptr;
+
 void ShowHelpPage(const std::string& name) {
     const std::filesystem::path page = ShippedDataFile(std::filesystem::path("help") / name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(page, ec))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string()))) ||
+        !helpPrompter)
+        return;
+    helpPrompter->Message({"I can't open the help page " + page.string() +
+                               "\r\nNo web browser could be started; you can open the page "
+                               "in one yourself.",
+                           "Help", static_cast<uint32_t>(MsgButton::Ok), MsgButton::None,
+                           MsgIcon::Error});
 }
 
 } // namespace
+
+void SetHelpPrompter(Prompter* prompter) {
+    helpPrompter = prompter;
+}
 
 void ShowHelpTopic(int context) {
     ShowHelpPage(std::to_string(context) + ".html");

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace karvelo {
 
@@ -41,6 +42,13 @@ QPushButton* TOKBottomDlg::CancelButton() const {
 
 bool TOKBottomDlg::CloseQuery(int) {
     return true;
+}
+
+void TOKBottomDlg::showEvent(QShowEvent* event) {
+    constexpr int kTitleBarButtons = 160;
+    setMinimumWidth(std::max(minimumWidth(),
+                             fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarButtons));
+    QDialog::showEvent(event);
 }
 
 void ErrorBox(Prompter& prompter, const char* text, const char* title) {

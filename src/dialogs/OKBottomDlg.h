@@ -33,6 +33,8 @@ protected:
     // Asked before the dialog closes with `result` (Accepted or Rejected):
     // false keeps it open. Checks report their first problem and say false.
     virtual bool CloseQuery(int result);
+    // Wide enough for the whole title beside the window manager's buttons.
+    void showEvent(QShowEvent* event) override;
 
 private:
     int helpContext_;

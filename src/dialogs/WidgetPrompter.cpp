@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace karvelo {
 
@@ -37,6 +38,13 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton QtButtonOf(MsgButton button) {
+    for (const auto& b : kButtons)
+        if (b.ours == button)
+            return b.qt;
+    return QMessageBox::Cancel;
+}
+
 } // namespace
 
 QStringList NameFiltersOf(const std::string& filter) {
@@ -45,7 +53,12 @@ QStringList NameFiltersOf(const std::string& filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // A caption that names its patterns already ("Text (*.txt)") gets
+        // them once, in the form Qt reads.
+        QString caption = parts[i];
+        if (caption.endsWith(')') && caption.contains('('))
+            caption = caption.left(caption.lastIndexOf('(')).trimmed();
+        result << QStringLiteral("%1 (%2)").arg(caption, patterns);
     }
     return result;
 }
@@ -59,6 +72,24 @@ MsgButton WidgetPrompter::Message(const MessageRequest& request) {
             if (b.ours == request.defaultButton)
                 box.setDefaultButton(b.qt);
         }
+    QTimer countdown;
+    int left = request.countdownSeconds;
+    if (left > 0) {
+        const QString text = QString::fromStdString(request.text);
+        const QMessageBox::StandardButton timeUp = QtButtonOf(request.timeUpAnswer);
+        const auto show = [&box, text, &left] {
+            box.setText(QStringLiteral("%1\n\nSeconds left: %2").arg(text).arg(left));
+        };
+        show();
+        countdown.setInterval(1000);
+        QObject::connect(&countdown, &QTimer::timeout, &box, [&box, &left, show, timeUp] {
+            if (--left > 0)
+                show();
+            else
+                box.done(timeUp);
+        });
+        countdown.start();
+    }
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& b : kButtons)
         if (b.qt == clicked)

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace karvelo {
 namespace {
@@ -56,6 +57,16 @@ QWidget* Page(const QString& name, QWidget* content) {
     if (content)
         layout->addWidget(content);
     return page;
+}
+
+// Ticked menu items show a check mark: beside an icon the style marks the
+// state only with a faint frame, so the menus leave those icons out (the
+// toolbars keep them).
+void ShowTicksInMenus(const QMenuBar& bar) {
+    for (QMenu* menu : bar.findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->isCheckable())
+                action->setIconVisibleInMenu(false);
 }
 
 // The "File already exists" dialog answers for an existing local file.
@@ -133,7 +144,8 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     BuildTray();
     BuildTimers();
     BuildCapture();
-    // The delete question is made once; its check boxes keep their state.
+    ShowTicksInMenus(*menuBar());
+    // The delete question is made once; its search-files box keeps its state.
     deleteDialog_ = new TDlgDeleteTask(this);
     runDeleteDialog_ = [](TDlgDeleteTask& dialog) { return dialog.exec() == QDialog::Accepted; };
     runTaskDialog_ = [](TDlgRunProperties& dialog) { return dialog.exec() == QDialog::Accepted; };
@@ -386,6 +398,7 @@ void TLogoAppForm::BuildStatusIcons() {
 }
 
 void TLogoAppForm::BuildTray() {
+    trayAvailable_ = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     trayIcon_ = new QSystemTrayIcon(icons::Named("app"), this);
     trayIcon_->setObjectName("TrayIcon");
     trayIcon_->setToolTip("Karvelo");
@@ -476,8 +489,11 @@ void TLogoAppForm::ShowAtStart() {
         delete splash_;
         splash_ = nullptr;
     }
-    if (launch_.trayStart) {
+    if (launch_.trayStart && trayAvailable_()) {
         trayIcon_->show();
+    } else if (launch_.trayStart) {
+        // Without a tray the window waits on the task bar instead.
+        showMinimized();
     } else {
         if (header_.windowState == 2)
             showMaximized();
@@ -486,17 +502,27 @@ void TLogoAppForm::ShowAtStart() {
         activateWindow();
     }
     StartCapture();
+    // The addresses of this start's command line (its task file waits for
+    // the first capture tick).
+    launchLinks_.insert(launchLinks_.end(), launch_.addresses.begin(), launch_.addresses.end());
+    TakeNextLaunchLink();
 }
 
-std::string TLogoAppForm::OnInstanceMessage(const std::string& /*message*/) {
+std::string TLogoAppForm::OnInstanceMessage(const std::string& message) {
     ShowFromTray();
     raise();
     activateWindow();
+    // The newcomer waits for the answer: its file and addresses are taken
+    // once the answer is out.
+    QTimer::singleShot(0, this,
+                       [this, launch = ReadLaunchMessage(message)] { TakeLaunch(launch); });
     return "shown";
 }
 
+// With running tasks, or where the desktop shows no tray (the window could
+// not be found again), the window is only minimised.
 void TLogoAppForm::SendToTray() {
-    if (ThreadCount() > 0) {
+    if (ThreadCount() > 0 || !trayAvailable_()) {
         showMinimized();
         return;
     }
@@ -504,6 +530,10 @@ void TLogoAppForm::SendToTray() {
     showWindowAction_->setVisible(true);
     hide();
     trayIcon_->show();
+    if (!std::exchange(trayNoticeShown_, true))
+        trayIcon_->showMessage(
+            "Karvelo",
+            tr("Karvelo keeps running here. To quit, choose Exit in the menu of this icon."));
 }
 
 void TLogoAppForm::ShowFromTray() {

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,8 +84,20 @@ public:
     // The desktop session ends: the lists are written and the program ends
     // without questions.
     void SessionEnd();
-    // The answer to a message from a second start: show the window.
+    // The answer to a message from a second start: shows the window, and
+    // takes the task file and addresses the message carries.
     std::string OnInstanceMessage(const std::string& message);
+    // A task file to load and addresses for the new-download dialog (an
+    // address whose file name a Running download has becomes its
+    // alternate), from the command line of this start or a later one.
+    void TakeLaunch(const LaunchParameters& launch);
+    // Whether the desktop shows tray icons (tests decide); without a tray,
+    // closing the window ends the program instead of hiding it.
+    void SetTrayAvailable(std::function<bool()> available) {
+        trayAvailable_ = std::move(available);
+    }
+    // The note that the program keeps running in the tray was shown.
+    bool TrayNoticeShown() const { return trayNoticeShown_; }
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     TOptions& GlobalSettings() { return *settings_; }
@@ -198,7 +211,6 @@ public:
     // The one-minute count-down; true when the computer is being turned off.
     bool BeginShutdown();
     const FinishFlags& Finish() const { return finish_; }
-    QTimer& ShutdownCountdown() const { return *shutdownCountdown_; }
     void PlaySound(const std::string& file) override;
 
     // Dial-up: automatic dialing while work waits offline, dialing on
@@ -339,6 +351,7 @@ private:
     void FormDestroy();
     void SendToTray();
     void ShowFromTray();
+    void TakeNextLaunchLink();
     void SaveSettings();
     void SaveRunningList();
     void SaveFinishedList();
@@ -480,6 +493,8 @@ private:
     QLabel* workTimeLabel_ = nullptr;
     TDateTime workTime_ = 0;
     QSystemTrayIcon* trayIcon_ = nullptr;
+    std::function<bool()> trayAvailable_;
+    bool trayNoticeShown_ = false;
     QAction* showWindowAction_ = nullptr;
     QAction* downlPlay_ = nullptr;
     QAction* downlPause_ = nullptr;
@@ -535,6 +550,8 @@ private:
     // A new-task dialog is open; a capture that fires meanwhile waits for it.
     bool newTaskOpen_ = false;
     bool captureWaiting_ = false;
+    // Addresses from the command line waiting for their dialog.
+    std::deque<std::string> launchLinks_;
     bool browserTick_ = false;    // "Monitor &Browser" is on
     bool filterListSent_ = false; // the filter has the list since then
     bool filterReleased_ = false; // closing: the filter's text stays empty
@@ -565,8 +582,6 @@ private:
     FinishFlags finish_;
     TDateTime shutdownTime_ = 0;
     QTimer* clockAlarm_ = nullptr;
-    QTimer* shutdownCountdown_ = nullptr;
-    bool countdownEnded_ = false;
     QTimer* turnOffAnimation_ = nullptr;
     QAction* turnOffPC_ = nullptr;
     QAction* closeConnection_ = nullptr;

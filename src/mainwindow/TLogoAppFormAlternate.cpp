@@ -382,6 +382,7 @@ void TLogoAppForm::AlternateSaveExecute() {
     request.kind = FileDialogKind::Save;
     request.fileName = altListFileName_;
     request.filter = kListFilter;
+    request.initialDir = settings_->WorkDir();
     request.defaultExt = "lst";
     request.overwritePrompt = true;
     const auto chosen = prompter_.ChooseFile(request);
@@ -411,6 +412,7 @@ void TLogoAppForm::AlternateLoadExecute() {
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.filter = kListFilter;
+    request.initialDir = settings_->WorkDir();
     const auto chosen = prompter_.ChooseFile(request);
     if (!chosen || chosen->files.empty())
         return;

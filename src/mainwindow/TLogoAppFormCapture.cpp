@@ -207,6 +207,41 @@ bool TLogoAppForm::FirstCaptureTick() {
     return true;
 }
 
+// A task file is loaded at once (this start's own waits for the first
+// capture tick, which loads it); each address goes the way of a captured
+// link, without the file patterns' say.
+void TLogoAppForm::TakeLaunch(const LaunchParameters& launch) {
+    if (!launch.pendingTaskFile.empty()) {
+        launch_.pendingTaskFile = launch.pendingTaskFile;
+        if (!firstCaptureTick_)
+            DownlLoadListExecute();
+    }
+    launchLinks_.insert(launchLinks_.end(), launch.addresses.begin(), launch.addresses.end());
+    TakeNextLaunchLink();
+}
+
+// The next address from a command line, once no link waits for the dialog:
+// a Running download of its file name takes it as an alternate, otherwise
+// the new-download dialog opens with it.
+void TLogoAppForm::TakeNextLaunchLink() {
+    dispatcher_->Lists().Run([this] {
+        while (!launchLinks_.empty() && capturedUrl_.empty() && !newTaskOpen_) {
+            const std::string url = launchLinks_.front();
+            launchLinks_.pop_front();
+            const int row = UrlFileName(url).empty() ? -1 : RunningDownloadWithName(url);
+            if (row < 0) {
+                capturedUrl_ = url;
+                captureTimer_->start();
+                return;
+            }
+            AddCapturedAlternate(*listRunning_->TaskAt(row), url, "");
+            BringToFront();
+            pageControl_->setCurrentIndex(0);
+            listRunning_->SelectRow(row);
+        }
+    });
+}
+
 // The window comes up from the tray or from behind others for the dialog.
 void TLogoAppForm::BringToFront() {
     if (isHidden())

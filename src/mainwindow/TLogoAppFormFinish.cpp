@@ -19,7 +19,7 @@
 namespace karvelo {
 namespace {
 
-constexpr int kCountdownMs = 60000;
+constexpr int kCountdownSeconds = 60;
 constexpr int kAnimationMs = 500;
 constexpr int kIconSize = 16;
 
@@ -78,19 +78,13 @@ void TLogoAppForm::BuildFinishActions(QMenu* menu) {
     clockAlarm_->setObjectName("RxClock");
     clockAlarm_->setSingleShot(true);
     connect(clockAlarm_, &QTimer::timeout, this, &TLogoAppForm::RxClockAlarm);
-    // The count-down turns the computer off when nobody answers its question.
-    shutdownCountdown_ = new QTimer(this);
-    shutdownCountdown_->setObjectName("ShutdownCountdown");
-    shutdownCountdown_->setSingleShot(true);
-    shutdownCountdown_->setInterval(kCountdownMs);
-    connect(shutdownCountdown_, &QTimer::timeout, this, [this] {
-        countdownEnded_ = true;
-        facilities_.powerOff->TurnOff();
-    });
 }
 
-// The menu ticks and status indicators follow the finish flags.
+// The menu ticks and status indicators follow the finish flags; an alarm
+// set for a turn-off that is no longer wanted is disarmed.
 void TLogoAppForm::ShowFinishFlags() {
+    if (!finish_.turnOffPC)
+        clockAlarm_->stop();
     turnOffPC_->setChecked(finish_.turnOffPC);
     closeConnection_->setChecked(finish_.closeConnection);
     exitProgram_->setChecked(finish_.exitProgram);
@@ -157,18 +151,16 @@ bool TLogoAppForm::BeginShutdown() {
     finish_.turnOffPC = true;
     if (settings_->UseSndTurnOffPC())
         PlaySound(settings_->SndTurnOffPC());
-    countdownEnded_ = false;
-    shutdownCountdown_->start();
+    // The warning counts the seconds down and answers OK when nobody
+    // answers within the minute.
     const MsgButton answer =
         prompter_.Message({"System will be shut down soon! Press Cancel to abort.", "Warning",
-                           MsgButton::Ok | MsgButton::Cancel, MsgButton::Cancel, MsgIcon::Warning});
-    shutdownCountdown_->stop();
-    // The count-down may have ended while the question was open.
-    if (countdownEnded_)
-        return true;
+                           MsgButton::Ok | MsgButton::Cancel, MsgButton::Cancel, MsgIcon::Warning,
+                           kCountdownSeconds, MsgButton::Ok});
     if (answer != MsgButton::Ok) {
-        turnOffPC_->setChecked(false);
-        SetTurnOffAnimation(false);
+        // Cancelled for good: the next end of work does not ask again.
+        finish_.turnOffPC = false;
+        ShowFinishFlags();
         return false;
     }
     facilities_.powerOff->TurnOff();

@@ -38,6 +38,7 @@ void TLogoAppForm::MoveToFinished(TOptions& task) {
     copy->CopyFrom(&task);
     statusLog_.Copy(task.Id(), copy->Id());
     DrawTaskRow(*listFinished_, listFinished_->AddTask(std::move(copy)));
+    listFinished_->SortAgain();
 
     const auto selected = listRunning_->SelectedRows();
     const bool wasSelected = selected.size() == 1 && selected.front() == row;

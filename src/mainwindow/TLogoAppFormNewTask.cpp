@@ -78,6 +78,7 @@ void TLogoAppForm::DownlNewExecute(NewTaskSource source, const std::string& drop
         ShrObjTextChange();
     if (std::exchange(captureWaiting_, false))
         captureTimer_->start();
+    TakeNextLaunchLink();
 }
 
 // OK is taken only for a task that may be added; otherwise the dialog

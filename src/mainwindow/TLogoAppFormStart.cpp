@@ -181,6 +181,10 @@ bool TLogoAppForm::FormCloseQuery() {
                                MsgButton::Cancel, MsgIcon::Question}) == MsgButton::Yes;
     } else if (isHidden()) {
         allow = true;
+    } else if (!trayAvailable_()) {
+        // Without a tray a hidden window could not be found again: closing
+        // ends the program, as the tray's Exit does.
+        allow = true;
     } else {
         allow = false;
         SendToTray();
@@ -198,10 +202,9 @@ bool TLogoAppForm::FormCloseQuery() {
 
 void TLogoAppForm::FormDestroy() {
     destroying_ = true;
-    for (QTimer* timer :
-         {captureTimer_, autostartDelayTimer_, workTimeTimer_, timerOneMin_, timer30s_,
-          timerThreads_, blockWatch_, timerApplications_, dialTimer_, dialTimer2_, ipWatch_,
-          clockAlarm_, shutdownCountdown_, turnOffAnimation_})
+    for (QTimer* timer : {captureTimer_, autostartDelayTimer_, workTimeTimer_, timerOneMin_,
+                          timer30s_, timerThreads_, blockWatch_, timerApplications_, dialTimer_,
+                          dialTimer2_, ipWatch_, clockAlarm_, turnOffAnimation_})
         timer->stop();
     if (!settings_->MonitorClicks())
         ClearFilterText();

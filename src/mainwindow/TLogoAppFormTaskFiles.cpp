@@ -91,6 +91,7 @@ void TLogoAppForm::DownlSaveListExecute() {
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
     request.title = "Export selected tasks as";
+    request.initialDir = settings_->WorkDir();
     request.filter = kExportFilter;
     // No default suffix: the dialog would add ".kvt" to a name typed for a
     // report or a short list; the export adds the chosen format's own.
@@ -118,6 +119,7 @@ void TLogoAppForm::DownlLoadListExecute() {
         FileDialogRequest request;
         request.kind = FileDialogKind::Open;
         request.filter = kImportFilter;
+        request.initialDir = settings_->WorkDir();
         request.defaultExt = "lst";
         if (IsTaskFileName(importFileName_))
             request.fileName = importFileName_;

@@ -34,6 +34,7 @@ TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* paren
     lines_ = new QVBoxLayout(info);
     // The state line carries the disabled mark.
     state_ = AddLine("LabelState", "disable");
+    state_->setWordWrap(true);
     // The short log under the state: as high as its lines, as wide as the
     // panel, long addresses broken anywhere, so it never widens the panel.
     statusLog_ = new QPlainTextEdit;
@@ -86,6 +87,9 @@ QLabel* TaskInfoPanel::AddLine(const QString& name, const QString& icon) {
     auto* label = new QLabel;
     label->setObjectName(prefix_ + name);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long text never widens the panel: the state line wraps, the others
+    // are cut at the panel's edge.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (!icon.isEmpty()) {
         auto* image = new QLabel;
         image->setObjectName(label->objectName() + "Icon");

@@ -273,7 +273,13 @@ void TaskListView::SortBy(int column, bool ascending) {
     const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
     ClearHeaderImages();
     headerItem()->setIcon(column, icons::RowImage(ascending ? kArrowAscending : kArrowDescending));
+    arrowShown_ = true;
     sortItems(column, order);
+}
+
+void TaskListView::SortAgain() {
+    if (arrowShown_)
+        SortBy(sortTag_ & ~kAscending, sortTag_ & kAscending);
 }
 
 void TaskListView::SortByFinishTime() {
@@ -289,6 +295,7 @@ void TaskListView::SortByFinishTime() {
     for (QTreeWidgetItem* item : items)
         addTopLevelItem(item);
     ClearHeaderImages();
+    arrowShown_ = false;
 }
 
 void TaskListView::ClearHeaderImages() {

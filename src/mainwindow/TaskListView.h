@@ -58,6 +58,9 @@ public:
     int SortTag() const { return sortTag_; }
     // Sorts by the column (ascending or not) and remembers it.
     void SortBy(int column, bool ascending);
+    // Sorts again as the header's arrow shows, so that added rows take
+    // their place; nothing after a sort by finish time, which shows none.
+    void SortAgain();
     // Sorts once by finish time, earliest first, without an arrow on the
     // header; the remembered column stays.
     void SortByFinishTime();
@@ -77,6 +80,7 @@ private:
     void ClearHeaderImages();
 
     int sortTag_ = kAscending;
+    bool arrowShown_ = true;
     bool showGrid_ = false;
     // The item of each task; items remove themselves when deleted.
     QHash<const TOptions*, Item*> items_;

@@ -37,6 +37,10 @@ struct MessageRequest {
     uint32_t buttons = static_cast<uint32_t>(MsgButton::Ok);
     MsgButton defaultButton = MsgButton::None; // None: the first button
     MsgIcon icon = MsgIcon::None;
+    // A count-down: the box shows the seconds left below its text and, when
+    // nobody answers within that time, closes itself with timeUpAnswer.
+    int countdownSeconds = 0;
+    MsgButton timeUpAnswer = MsgButton::None;
 };
 
 enum class FileDialogKind { Open, Save, Folder };

@@ -117,6 +117,10 @@ std::unique_ptr<TOptions> ImportedTask(const ImportRow& row, const TOptions& set
                                        bool serverPathNames, const RandomBelow& random) {
     auto task = std::make_unique<TOptions>();
     task->CopyFrom(&settings);
+    // A new task has never run, whatever the settings' own record says.
+    task->SetFirstStart(0);
+    task->SetLastStart(0);
+    task->SetLastFinish(0);
     task->SetEnabled(true);
     switch (row.kind) {
     case ImportKind::Download: {

@@ -412,16 +412,15 @@ void TTextView::changeEvent(QEvent* event) {
 }
 
 void TTextView::keyPressEvent(QKeyEvent* event) {
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
+    // Plus (or "=", plus without Shift) and minus zoom, on the keypad or not.
     case Qt::Key_Plus:
-        if (keypad)
-            emit zoomRequested(true);
+    case Qt::Key_Equal:
+        emit zoomRequested(true);
         return;
     case Qt::Key_Minus:
-        if (keypad)
-            emit zoomRequested(false);
+        emit zoomRequested(false);
         return;
     case Qt::Key_Down:
         ScrollRows(1);

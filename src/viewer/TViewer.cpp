@@ -157,7 +157,7 @@ void TViewer::CreateMenus() {
         action->setCheckable(true);
 
     // The plus and minus keys zoom the binary, image and web views; the text
-    // view zooms with the keypad keys itself.
+    // view takes the same keys itself.
     const std::pair<QKeySequence, bool> zoomKeys[] = {
         {QKeySequence(Qt::Key_Plus), true},
         {QKeySequence(Qt::Key_Equal), true},

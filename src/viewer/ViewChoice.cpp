@@ -15,9 +15,11 @@ constexpr std::array<std::string_view, 14> kWebPageExtensions{
     "htm", "html", "shtm", "shtml", "phtm", "phtml", "asp",
     "pl",  "php3", "php",  "cfm",   "xml",  "xsl",   "sgml"};
 
-constexpr std::array<std::string_view, 15> kTextExtensions{"bas", "pas", "dpr", "c",   "js",
-                                                           "diz", "nfo", "txt", "h",   "cpp",
-                                                           "bat", "asm", "py",  "scp", "css"};
+// The old program's text kinds and today's common text files.
+constexpr std::array<std::string_view, 30> kTextExtensions{
+    "bas",  "pas", "dpr", "c",    "js",   "diz", "nfo", "txt",  "h",    "cpp",
+    "bat",  "asm", "py",  "scp",  "css",  "log", "md",  "csv",  "json", "ini",
+    "conf", "sh",  "yml", "yaml", "toml", "hpp", "cc",  "java", "rs",   "go"};
 
 template <size_t N>
 bool Contains(const std::array<std::string_view, N>& list, const std::string& item) {

@@ -18,8 +18,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
+#include <signal.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -99,7 +102,110 @@ protected:
         return finished;
     }
     std::string Log() { return test::ReadFileBytes(home / "karvelo.log"); }
+    // Keeps a screenshot where KARVELO_SCREENSHOTS names a folder.
+    void Keep(const std::string& name, const std::string& geometry = "900x560+0+0") {
+        const fs::path shot = home / name;
+        ASSERT_TRUE(display.Screenshot(shot, geometry));
+        if (const char* keep = std::getenv("KARVELO_SCREENSHOTS"))
+            fs::copy_file(shot, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+    }
+    // Waits for the program to end; its wait status, or nothing when it
+    // still runs after the time.
+    static std::optional<int> WaitForEnd(const test::PeerProcess& program) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(program.Pid(), &status, WNOHANG) == program.Pid())
+                return status;
+            std::this_thread::sleep_for(100ms);
+        }
+        return std::nullopt;
+    }
 };
+
+// A newcomer's first download: nothing set up, Ctrl+N, the address, Enter.
+TEST_F(KarveloDesktop, OnAFreshHomeTheFirstDownloadStartsAtOnce) {
+    ASSERT_TRUE(display.Started()) << "Xvfb";
+    served.Write("first.iso", RandomBytes(1 << 20, 7));
+    test::NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+    fs::create_directories(home / "Downloads");
+    test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
+    const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
+    ASSERT_FALSE(window.empty()) << Log();
+
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Key("ctrl+n"));
+    const std::string dialog = display.WaitForWindow("New task", 10s);
+    ASSERT_FALSE(dialog.empty()) << Log();
+    ASSERT_TRUE(display.Focus(dialog));
+    ASSERT_TRUE(display.Type(nginx.Url("first.iso")));
+    Keep("first-download-dialog.png", "");
+    ASSERT_TRUE(display.Key("Return"));
+
+    const TaskList finished = WaitForFinished(1);
+    ASSERT_EQ(finished.size(), 1u) << Log();
+    // Kept short: the program folder holds the Downloads folder here.
+    EXPECT_TRUE(finished[0]->SaveToFile().ends_with("Downloads/first.iso"));
+    EXPECT_TRUE(test::ReadFileBytes(home / "Downloads/first.iso") ==
+                test::ReadFileBytes(served / "first.iso"));
+    std::this_thread::sleep_for(500ms);
+    Keep("first-download-done.png");
+}
+
+// A favourite group made a moment before a logout or `kill` is kept, and
+// the program ends in order instead of being killed.
+TEST_F(KarveloDesktop, KillTermEndsInOrderAndKeepsANewFavouriteGroup) {
+    ASSERT_TRUE(display.Started()) << "Xvfb";
+    WriteSettings();
+    test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
+    const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
+    ASSERT_FALSE(window.empty()) << Log();
+
+    // Ctrl+Tab twice from the Running list to Favourites, then its menu's
+    // "New &Group".
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Click(window, 400, 300));
+    ASSERT_TRUE(display.Key("ctrl+Tab"));
+    ASSERT_TRUE(display.Key("ctrl+Tab"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display.Key("alt+s"));
+    ASSERT_TRUE(display.Key("g"));
+    const std::string dialog = display.WaitForWindow("New favorites group", 10s);
+    ASSERT_FALSE(dialog.empty()) << Log();
+    ASSERT_TRUE(display.Focus(dialog));
+    ASSERT_TRUE(display.Type("Linux images"));
+    Keep("new-favourite-group.png", "");
+    ASSERT_TRUE(display.Key("Return"));
+    std::this_thread::sleep_for(500ms);
+
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    const std::optional<int> status = WaitForEnd(program);
+    ASSERT_TRUE(status) << Log();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    test::ScriptedPrompter quiet;
+    const auto groups = TaskStore(folder, quiet).LoadFavourites();
+    ASSERT_EQ(groups.size(), 1u) << Log();
+    EXPECT_EQ(groups[0].name, "Linux images");
+}
+
+// Where no tray shows (no window manager, no tray here), File - Exit ends
+// the program instead of hiding it for good.
+TEST_F(KarveloDesktop, WithoutATrayExitEndsTheProgram) {
+    ASSERT_TRUE(display.Started()) << "Xvfb";
+    WriteSettings();
+    test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
+    const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
+    ASSERT_FALSE(window.empty()) << Log();
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Key("alt+f"));
+    std::this_thread::sleep_for(300ms);
+    Keep("file-menu.png");
+    ASSERT_TRUE(display.Key("x"));
+    const std::optional<int> status = WaitForEnd(program);
+    ASSERT_TRUE(status) << "still running, invisible\n" << Log();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+}
 
 TEST_F(KarveloDesktop, DownloadsTypedIntoTheNewTaskDialogAndCopiedToTheClipboard) {
     ASSERT_TRUE(display.Started()) << "Xvfb";

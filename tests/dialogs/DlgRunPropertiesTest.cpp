@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
@@ -180,23 +181,72 @@ TEST_F(PropertiesFixture, LeavingTheAddressMovesLoginAndPortIntoTheirFields) {
     EXPECT_EQ(task.UserPwdList().Items(0).User(), "joe");
 }
 
-TEST_F(PropertiesFixture, TheLocalNameFollowsTheAddressOnlyWhenItIsAFolder) {
+// A new download's local name follows its address until the user types
+// or chooses one; an existing task's only where it names a folder.
+TEST_F(PropertiesFixture, TheLocalNameFollowsTheAddressUntilTheUserChoosesOne) {
     const struct {
         const char* address;
         std::string local;
+        bool typed;
+        bool newTask;
         std::string expected;
     } cases[] = {
-        {"http://www.example.org/pub/", Local(""), Local("")},
-        {"http://www.example.org/pub/my%20file.zip", Local(""), Local("my file.zip")},
-        {"http://www.example.org/pub/new.zip", Local("old.zip"), Local("old.zip")},
+        {"http://www.example.org/pub/", Local(""), false, true, Local("")},
+        {"http://www.example.org/pub/my%20file.zip", Local(""), false, true, Local("my file.zip")},
+        {"http://www.example.org/pub/new.zip", Local("old.zip"), false, true, Local("new.zip")},
+        {"http://www.example.org/pub/new.zip", Local("old.zip"), true, true, Local("old.zip")},
+        {"http://www.example.org/pub/new.zip", Local("old.zip"), false, false, Local("old.zip")},
+        {"http://www.example.org/pub/new.zip", Local(""), false, false, Local("new.zip")},
     };
     for (const auto& c : cases) {
-        Open(Download(""), true);
+        Open(Download(""), c.newTask);
         Edit("EditLocal")->setText(QString::fromStdString(c.local));
+        if (c.typed) // as the user's typing does
+            emit Edit("EditLocal")->textEdited(Edit("EditLocal")->text());
         Edit("EditWWW")->setText(c.address);
         Leave("EditWWW");
-        EXPECT_EQ(Text("EditLocal").toStdString(), c.expected) << c.address;
+        EXPECT_EQ(Text("EditLocal").toStdString(), c.expected) << c.address << " " << c.typed;
     }
+}
+
+// With a link taken from the clipboard, typing another address takes the
+// new file name at once, so the old name is not saved with new bytes.
+TEST_F(PropertiesFixture, TypingAnotherAddressRenamesTheLinksFile) {
+    Open(settings, true);
+    dialog->FillFromLink("", "", "", "ftp://ftp.example.org/ftpfile.zip", Local("ftpfile.zip"));
+    Edit("EditWWW")->selectAll();
+    QTest::keyClicks(Edit("EditWWW"), "http://127.0.0.1:8080/files/medium.bin");
+    EXPECT_EQ(Text("EditLocal").toStdString(), Local("medium.bin"));
+    ASSERT_TRUE(PressOk());
+    EXPECT_EQ(dialog->OwnOptions().SaveToFile(), Local("medium.bin"));
+}
+
+// Tabbing through an empty new download and pressing OK name the missing
+// address, not a missing file name.
+TEST_F(PropertiesFixture, AnEmptyAddressIsReportedAsTheAddressNotTheFileName) {
+    settings.SetWorkDir(folder.path().string());
+    Open(settings, true);
+    Leave("EditWWW");
+    Leave("EditLocal");
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(PressOk());
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Wrong WWW address"});
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab step over the pages a download does not show.
+TEST_F(PropertiesFixture, CtrlTabVisitsOnlyTheShownPages) {
+    Open(Download("http://www.example.org/a.zip"), true);
+    auto* pages = Get<QTabWidget>("PageControl1");
+    std::vector<QString> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        visited.push_back(pages->tabText(pages->currentIndex()));
+    }
+    EXPECT_EQ(visited,
+              (std::vector<QString>{"Connections", "Schedule", "Standard", "Connections"}));
+    QTest::keyClick(pages->currentWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Standard");
 }
 
 TEST_F(PropertiesFixture, ANewTaskStartsInTheWorkingFolder) {

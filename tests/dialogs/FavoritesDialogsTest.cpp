@@ -172,6 +172,13 @@ TEST(DlgFavNewFolder, TheNameTakesTheFocusWhenTheDialogIsActivated) {
     EXPECT_EQ(dialog.focusWidget(), edit);
 }
 
+// A window manager shows the whole title beside its buttons.
+TEST(DlgFavNewFolder, IsWideEnoughForItsTitle) {
+    TDlgFavNewFolder dialog;
+    dialog.show();
+    EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance("New favorites group") + 120);
+}
+
 TEST(DlgDuplicateFav, AddsBesideTheOldTaskUnlessReplaceIsChosen) {
     TDlgDuplicateFav dialog;
     EXPECT_EQ(dialog.windowTitle(), "Duplicate task");

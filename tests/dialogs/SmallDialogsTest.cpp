@@ -52,6 +52,25 @@ TEST_F(HelpPages, AContextOpensItsShippedPageAndAMissingPageNothing) {
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QString::fromStdString(page.string())));
 }
 
+// F1 where no browser can be started tells so instead of doing nothing.
+TEST(HelpWithoutABrowser, ThePageThatCannotBeOpenedIsReported) {
+    TempDir home;
+    std::filesystem::create_directories(home / "help");
+    home.Write("help/200.html", "<html><body>Scheduling</body></html>");
+    setenv("KARVELO_HOME", home.path().c_str(), 1);
+    const std::string path = getenv("PATH");
+    setenv("PATH", home.path().c_str(), 1); // no xdg-open, no browser
+    ScriptedPrompter prompter;
+    SetHelpPrompter(&prompter);
+    ShowHelpTopic(200);
+    SetHelpPrompter(nullptr);
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("KARVELO_HOME");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "Help");
+    EXPECT_NE(prompter.messages[0].text.find("help/200.html"), std::string::npos);
+}
+
 TEST_F(HelpPages, HelpButtonsOpenTheirDialogsContext) {
     ScriptedPrompter prompter;
     std::vector<std::unique_ptr<TOKBottomDlg>> dialogs;

@@ -212,6 +212,35 @@ TEST_F(Capture, ATaskFileNamedAtStartIsLoadedJustAfterStart) {
     EXPECT_EQ(window->PendingTaskFile(), "");
 }
 
+// An address on the command line of this start, then of a later start,
+// opens the new-download dialog with it (whatever the file patterns say);
+// one whose file a Running download fetches becomes its alternate; a later
+// start's task file is loaded.
+TEST_F(Capture, AddressesAndTaskFilesOfACommandLineReachTheWindow) {
+    auto running = Download("file.zip");
+    OpenShown({running.get()}, {"http://example.org/pub/first.iso"});
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 1; }));
+    EXPECT_EQ(shown[0].webAddress, "http://example.org/pub/first.iso");
+    EXPECT_EQ(shown[0].localFile, InWorkDir("first.iso"));
+
+    LaunchParameters later;
+    later.addresses = {"http://example.org/pub/second.iso", "http://mirror.example/file.zip"};
+    EXPECT_EQ(window->OnInstanceMessage(LaunchMessage(later)), "shown");
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 2; }));
+    EXPECT_EQ(shown[1].webAddress, "http://example.org/pub/second.iso");
+    ASSERT_TRUE(WaitFor([&] { return Task(0).AltAdresses().Count() == 1; }));
+    EXPECT_EQ(Task(0).AltAdresses().Items(0).ServerUrl(), "http://mirror.example/file.zip");
+
+    auto listed = Download("listed.bin");
+    LaunchParameters withFile;
+    withFile.pendingTaskFile = (home / "later.kvt").string();
+    ASSERT_TRUE(ExportTasks(withFile.pendingTaskFile, ExportFormat::TaskFile, {listed.get()}));
+    window->SetDialogRunner([](QDialog&) { return true; });
+    window->OnInstanceMessage(LaunchMessage(withFile));
+    ASSERT_TRUE(WaitFor([&] { return window->ListRunning().RowCount() == 2; }));
+    EXPECT_EQ(shown.size(), 2u);
+}
+
 class FakeBrowsers : public BrowserFinder {
 public:
     explicit FakeBrowsers(std::vector<InstalledBrowser> browsers)

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 namespace karvelo::test {
 namespace {
@@ -288,13 +289,14 @@ TEST_F(Dispatch, DeleteAsksThenRemovesTasksAndTheirFiles) {
 
     // The next question starts with the files kept, whatever was chosen
     // before.
-    bool unticked = false;
+    std::optional<bool> ticked;
     window->SetDeleteDialogRunner([&](TDlgDeleteTask& dialog) {
-        unticked = !dialog.ChkDownlFiles().isChecked();
+        ticked = dialog.ChkDownlFiles().isChecked();
         return true;
     });
+    window->ListRunning().SelectRow(0);
     window->GeneralDeleteExecute();
-    EXPECT_TRUE(unticked);
+    EXPECT_EQ(ticked, false);
     EXPECT_TRUE(std::filesystem::exists(home / "c.bin"));
 }
 

@@ -78,13 +78,41 @@ TEST_F(FinishActions, CancelledCountDownNeitherHangsUpNorExits) {
     EXPECT_EQ(closed.count(), 0);
     EXPECT_FALSE(Action("TurnOffPC1").isChecked());
     EXPECT_TRUE(Indicator("AnimTurnOffPC").isHidden());
-    EXPECT_FALSE(window->ShutdownCountdown().isActive());
+
+    // Cancelled for good: the next end of work does not count down again.
+    EXPECT_FALSE(window->Finish().turnOffPC);
+    window->OnFinishExecute();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(powerOff->turnedOff, 0);
 }
 
-TEST_F(FinishActions, UnansweredCountDownTurnsTheComputerOff) {
-    prompter.whileAsking = [this] { emit window->ShutdownCountdown().timeout({}); };
+// The warning counts the minute down in front of the user and answers OK
+// by itself when nobody is there.
+TEST_F(FinishActions, TheWarningCountsDownAMinuteThenTurnsTheComputerOff) {
+    prompter.answers = {MsgButton::Ok};
     EXPECT_TRUE(window->BeginShutdown());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].countdownSeconds, 60);
+    EXPECT_EQ(prompter.messages[0].timeUpAnswer, MsgButton::Ok);
     EXPECT_EQ(powerOff->turnedOff, 1);
+}
+
+// A turn-off at a chosen moment is given up with the wish to turn off:
+// switching off "Close Modem Connection" takes the turn-off with it.
+TEST_F(FinishActions, GivingUpTheTurnOffDisarmsTheAlarm) {
+    At(today + 0.5);
+    AnswerDialog([&](QDialog& dialog) {
+        dialog.findChild<QDateEdit*>()->setDate(QDate::currentDate().addDays(1));
+        dialog.findChild<QRadioButton*>("RadioAt")->setChecked(true);
+    });
+    Action("TurnOffPC1").trigger();
+    QTimer& alarm = *window->findChild<QTimer*>("RxClock");
+    ASSERT_TRUE(alarm.isActive());
+    Action("CloseConnection1").trigger();
+    EXPECT_TRUE(alarm.isActive()) << "switched on: the turn-off stays";
+    Action("CloseConnection1").trigger();
+    EXPECT_FALSE(window->Finish().turnOffPC);
+    EXPECT_FALSE(alarm.isActive());
 }
 
 TEST_F(FinishActions, NoActiveConnectionMeansNoQuestionAndTheExitFollows) {

@@ -63,6 +63,28 @@ TEST(TaskListView, RowsAreFoundAfterSortingAndRemoval) {
     EXPECT_EQ(list.RowOf(&stranger), -1);
 }
 
+// A row added to a list whose header shows an arrow takes its place in
+// that order; after the sort by finish time (no arrow) it stays last.
+TEST(TaskListView, AnAddedRowTakesItsPlaceInTheShownOrder) {
+    TaskListView list("List");
+    for (const char* name : {"b.zip", "d.zip"})
+        list.DrawRow(list.AddTask(Download(name)), kNow);
+    list.SortBy(0, true);
+    auto added = Download("a.zip");
+    TOptions* a = added.get();
+    list.DrawRow(list.AddTask(std::move(added)), kNow);
+    list.SortAgain();
+    EXPECT_EQ(list.RowOf(a), 0);
+
+    list.SortByFinishTime();
+    auto last = Download("0.zip");
+    last->SetLastFinish(kNow);
+    TOptions* zero = last.get();
+    list.DrawRow(list.AddTask(std::move(last)), kNow);
+    list.SortAgain();
+    EXPECT_EQ(list.RowOf(zero), 3);
+}
+
 TEST(TaskListView, SelectedRowsComeInOrderOnce) {
     TaskListView list("List");
     for (const char* name : {"a.zip", "b.zip", "c.zip", "d.zip"})

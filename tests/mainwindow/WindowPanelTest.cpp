@@ -67,6 +67,15 @@ TEST_F(WindowPanel, InfoPanelShowsTheSelectedTaskAndItsStateSurvivesARestart) {
     EXPECT_EQ(Label("RunLabelSize"), "Size: ?");
     EXPECT_EQ(Label("RunLabelResuming"), "Resuming: ?");
 
+    // A long status line does not widen the panel.
+    window->show();
+    QCoreApplication::processEvents();
+    const int width = panel->width();
+    window->ListRunning().TaskAt(1)->SetStatus(std::string(400, 'x'));
+    window->ListRunning().SelectRow(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->width(), width);
+
     window->ListRunning().clearSelection();
     EXPECT_EQ(Label("RunLabelFirstStart"), "First start:");
 
@@ -257,6 +266,7 @@ TEST_F(WindowPanel, ClipboardMonitorTakesCopiedLinksButNotCopyUrl) {
     WriteRunning({task.get()});
     Open();
     // Without an enabled file pattern monitoring cannot be switched on.
+    window->GlobalSettings().MonitoredFiles() = {"N*.iso"};
     Action("Monitorclipboard1")->trigger();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, "Missing file patterns");

@@ -96,6 +96,9 @@ silent() { # silent COMMAND...: the command says nothing at all
 }
 check "desktop-file-validate is silent" \
   silent desktop-file-validate "$root"/usr/share/applications/*.desktop
+# Links and task files dropped on the launcher reach the program.
+check "the menu entry hands its addresses and files to karvelo" \
+  grep -qx 'Exec=karvelo %U' "$root"/usr/share/applications/example.karvelo.Karvelo.desktop
 check "appstreamcli validate-tree accepts the metainfo and its desktop entries" \
   appstreamcli validate-tree --no-net "$root"
 

@@ -164,6 +164,7 @@ TEST(TextImport, ImportedTasksTakeTheirKindAndALocalNameOfTheirOwn) {
     settings.SetWorkDir(dir.path().string() + "/");
     settings.SetUseMp3Search(true);
     settings.SetUseFtpSearch(true);
+    settings.SetLastStart(45000); // when the program's work last began
     int draws = 0;
     const RandomBelow random = [&](int below) {
         ++draws;
@@ -200,6 +201,7 @@ TEST(TextImport, ImportedTasksTakeTheirKindAndALocalNameOfTheirOwn) {
         EXPECT_EQ(task->SaveToFile(), c.local);
         EXPECT_EQ(task->UseMp3Search(), c.mp3Search) << c.row.line;
         EXPECT_TRUE(task->Enabled());
+        EXPECT_EQ(task->LastStart(), 0) << "a new task has never run";
     }
     EXPECT_EQ(draws, 2);
 

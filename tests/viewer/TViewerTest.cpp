@@ -1,4 +1,5 @@
 #include "ViewerFixture.h"
+#include "dialogs/WidgetPrompter.h"
 #include "viewer/DesktopEntry.h"
 #include "viewer/TFindDialog.h"
 #include "viewer/THexDump.h"
@@ -6,6 +7,7 @@
 #include "viewer/TTextView.h"
 #include "viewer/ViewerSettings.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 namespace karvelo {
@@ -41,7 +44,8 @@ TEST_F(ViewerTest, OpensEachFileInTheViewOfItsExtension) {
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(QString::fromStdString((dir / "picture.JPG").string()), "JPEG"));
     const std::pair<std::string, TViewKind> cases[] = {
-        {dir.Write("notes.log", "log line\n").string(), TViewKind::Binary},
+        {dir.Write("notes.log", "log line\n").string(), TViewKind::Text},
+        {dir.Write("data.bin", "\x01\x02").string(), TViewKind::Binary},
         {(dir / "picture.JPG").string(), TViewKind::Image},
         {dir.Write("readme", "read me\n").string(), TViewKind::Text},
         {dir.Write("page.PHP", "<p>page</p>").string(), TViewKind::WebPage},
@@ -55,7 +59,7 @@ TEST_F(ViewerTest, OpensEachFileInTheViewOfItsExtension) {
             << path;
     }
     EXPECT_TRUE(prompter.messages.empty()); // page.PHP needs no question
-    EXPECT_EQ(Caption(), "Lumetrix - " + Sized(cases[3].first));
+    EXPECT_EQ(Caption(), "Lumetrix - " + Sized(cases[4].first));
 }
 
 TEST_F(ViewerTest, MissingEmptyAndUnreadableFilesAreReported) {
@@ -219,7 +223,7 @@ TEST_F(ViewerTest, BigImagesFitTheWindowWhenAsked) {
 }
 
 TEST_F(ViewerTest, WebViewOfAnUnknownExtensionIsConfirmed) {
-    const std::string path = dir.Write("notes.log", "<b>bold</b>").string();
+    const std::string path = dir.Write("notes.dat", "<b>bold</b>").string();
     viewer->OpenFile(path);
     ASSERT_EQ(viewer->CurrentView(), TViewKind::Binary);
 
@@ -264,6 +268,53 @@ TEST_F(ViewerTest, FindsInTextAndHexViewsAndReportsAMiss) {
     EXPECT_EQ(hex->HitOffset(), 0);
     Action("FindNext1")->trigger();
     EXPECT_EQ(hex->HitOffset(), 12);
+}
+
+// The plus and minus keys zoom the text as the keypad's keys do.
+TEST_F(ViewerTest, PlusAndMinusZoomTheText) {
+    viewer->show();
+    viewer->OpenFile(dir.Write("a.txt", "text\n").string());
+    auto* memo = Child<TTextView>("Memo1");
+    const int size = memo->font().pointSize();
+    QTest::keyClick(memo, Qt::Key_Plus);
+    EXPECT_GT(memo->font().pointSize(), size);
+    QTest::keyClick(memo, Qt::Key_Minus);
+    EXPECT_EQ(memo->font().pointSize(), size);
+    QTest::keyClick(memo, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_LT(memo->font().pointSize(), size);
+}
+
+// Escape on the "not found" message closes the message; the viewer stays.
+TEST(ViewerKeys, EscapeOnTheNotFoundMessageClosesOnlyTheMessage) {
+    QFile::remove(ViewerSettingsPath());
+    test::TempDir dir;
+    WidgetPrompter prompter;
+    TViewer viewer(prompter, nullptr, {});
+    prompter.SetParent(&viewer);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.OpenFile(dir.Write("a.txt", "Hello world\n").string());
+    viewer.findChild<QAction*>("Find1")->trigger();
+    auto* find = viewer.findChild<TFindDialog*>("FindDialog1");
+    find->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("absent"));
+    bool boxShown = false;
+    QTimer::singleShot(200, [&boxShown] {
+        QWidget* box = QApplication::activeModalWidget();
+        boxShown = box != nullptr;
+        if (box)
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    viewer.findChild<QAction*>("FindNext1")->trigger();
+    EXPECT_TRUE(boxShown);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(viewer.isVisible());
+
+    // Escape again, in the find dialog: it closes, the viewer stays.
+    find->activateWindow();
+    QTest::keyClick(find->findChild<QLineEdit*>(QStringLiteral("FindText")), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_TRUE(viewer.isVisible());
 }
 
 TEST_F(ViewerTest, SelectAllAndCopyTakeTheText) {

@@ -14,7 +14,10 @@ namespace {
 TEST(ViewForFile, ChoosesTheViewByExtension) {
     const std::pair<const char*, TViewKind> cases[] = {
         {"/d/page.PHP", TViewKind::WebPage},  {"/d/a.html", TViewKind::WebPage},
-        {"/d/notes.log", TViewKind::Binary},  {"/d/picture.JPG", TViewKind::Image},
+        {"/d/notes.log", TViewKind::Text},    {"/d/picture.JPG", TViewKind::Image},
+        {"/d/README.md", TViewKind::Text},    {"/d/data.JSON", TViewKind::Text},
+        {"/d/app.yaml", TViewKind::Text},     {"/d/lib.rs", TViewKind::Text},
+        {"/d/setup.conf", TViewKind::Text},   {"/d/table.csv", TViewKind::Text},
         {"/d/readme", TViewKind::Text},       {"/d/README", TViewKind::Text},
         {"/d/readme.1st", TViewKind::Binary}, {"/d/a.cpp", TViewKind::Text},
         {"/d/a.jpeg", TViewKind::Binary},     {"/d/a.wmf", TViewKind::Image},
