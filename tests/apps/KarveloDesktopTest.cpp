@@ -250,7 +250,8 @@ TEST_F(KarveloDesktop, DownloadsTypedIntoTheNewTaskDialogAndCopiedToTheClipboard
 
     finished = WaitForFinished(2);
     ASSERT_EQ(finished.size(), 2u) << Log();
-    EXPECT_EQ(finished[1]->SaveToFile(), (downloads / "copied.bin").string());
+    // The Finished list keeps its order by name.
+    EXPECT_EQ(finished[0]->SaveToFile(), (downloads / "copied.bin").string());
     EXPECT_TRUE(test::ReadFileBytes(downloads / "copied.bin") ==
                 test::ReadFileBytes(served / "copied.bin"));
     EXPECT_TRUE(program.Running());

@@ -294,7 +294,7 @@ TEST_F(Dispatch, DeleteAsksThenRemovesTasksAndTheirFiles) {
         ticked = dialog.ChkDownlFiles().isChecked();
         return true;
     });
-    window->ListRunning().SelectRow(0);
+    window->ListRunning().selectAll();
     window->GeneralDeleteExecute();
     EXPECT_EQ(ticked, false);
     EXPECT_TRUE(std::filesystem::exists(home / "c.bin"));
