@@ -27,6 +27,14 @@ namespace karvelo {
 
 namespace {
 
+// The path made absolute against the current folder; kept as given when the
+// current folder cannot be read (removed under the running program).
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.string();
+}
+
 std::atomic<bool> interrupted{false};
 
 // The exit statuses, as --help and the README list them.
@@ -223,7 +231,7 @@ std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings
         task->SetSize(-1);
     }
     if (!o.upload.empty()) {
-        task->SetSaveToFile(std::filesystem::absolute(o.upload).string());
+        task->SetSaveToFile(AbsolutePath(o.upload));
         task->SetForceOverwrite(o.overwrite == "delete" || o.overwrite == "rename");
         task->SetOverWrite(o.overwrite == "delete"   ? TOverwrite::ovDelete
                            : o.overwrite == "rename" ? TOverwrite::ovRename
@@ -243,7 +251,7 @@ std::unique_ptr<TOptions> MakeTask(const GetOptions& o, const TOptions& settings
             file = SafeFileName(UrlDecode(UrlFileName(task->WebAddress())));
         if (file.empty())
             file = "index.html";
-        task->SetSaveToFile(std::filesystem::absolute(file).string());
+        task->SetSaveToFile(AbsolutePath(file));
     }
     for (const std::string& alt : o.alternates) {
         TServerItem& item = task->AltAdresses().Add();
@@ -274,8 +282,8 @@ int Run(const GetOptions& o) {
     if (o.insecure)
         std::cerr << "karvelo-get: warning: --insecure: HTTPS certificates are not verified, so "
                      "anyone on the way can read and change the transfer\n";
-    SetHttpTrust({.caFile = o.caFile.empty() ? "" : std::filesystem::absolute(o.caFile).string(),
-                  .caPath = o.caPath.empty() ? "" : std::filesystem::absolute(o.caPath).string(),
+    SetHttpTrust({.caFile = o.caFile.empty() ? "" : AbsolutePath(o.caFile),
+                  .caPath = o.caPath.empty() ? "" : AbsolutePath(o.caPath),
                   .insecure = o.insecure});
     Globals().IcmpAvailable = Pinger().Available();
     TOptions* record = task.get();
