@@ -408,6 +408,7 @@ TEST_F(AlternatePageTest, AFinishedTasksAddressBecomesANewDownloadWithItsAlterna
     TaskStore(home.path().string() + "/", prompter)
         .SaveTaskList(TaskStore::kFinished, {done.get()}, false);
     OpenAndShow(1);
+    window->GlobalSettings().SetStartNowNew(false);
     window->ListFinished().SelectRow(0);
     EXPECT_EQ(Action("AlternateAddToRun")->text(), "Add to &running");
     Page(1).SelectRow(Page(1).RowOf("ftp://c.example.net/FILE.ZIP"));

@@ -109,7 +109,12 @@ TEST_F(Capture, ANewTaskRightAfterStartLeavesCapturesWorking) {
 // After a start in the tray (as the autostart entry starts the program)
 // the first link copied opens its dialog.
 TEST_F(Capture, TheFirstLinkCopiedAfterATrayStartOpensItsDialog) {
-    OpenShown({}, {"-a"});
+    WriteRunning({});
+    Open({"-a"});
+    window->SetTrayAvailable([] { return true; });
+    AnswerDialogs();
+    window->ShowAtStart();
+    Settle(300);
     EXPECT_FALSE(window->isVisible());
     MonitorClipboard();
     Copy("http://example.org/first.zip");
