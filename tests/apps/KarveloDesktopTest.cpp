@@ -102,6 +102,16 @@ protected:
         return finished;
     }
     std::string Log() { return test::ReadFileBytes(home / "karvelo.log"); }
+    // Ctrl+N on the main window and the address typed into the new task's
+    // dialog, which stays open for the key the test presses next.
+    void TypeNewTask(const std::string& window, const std::string& url) {
+        ASSERT_TRUE(display.Focus(window));
+        ASSERT_TRUE(display.Key("ctrl+n"));
+        const std::string dialog = display.WaitForWindow("New task", 10s);
+        ASSERT_FALSE(dialog.empty()) << Log();
+        ASSERT_TRUE(display.Focus(dialog));
+        ASSERT_TRUE(display.Type(url));
+    }
     // Keeps a screenshot where KARVELO_SCREENSHOTS names a folder.
     void Keep(const std::string& name, const std::string& geometry = "900x560+0+0") {
         const fs::path shot = home / name;
@@ -134,12 +144,7 @@ TEST_F(KarveloDesktop, OnAFreshHomeTheFirstDownloadStartsAtOnce) {
     const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
     ASSERT_FALSE(window.empty()) << Log();
 
-    ASSERT_TRUE(display.Focus(window));
-    ASSERT_TRUE(display.Key("ctrl+n"));
-    const std::string dialog = display.WaitForWindow("New task", 10s);
-    ASSERT_FALSE(dialog.empty()) << Log();
-    ASSERT_TRUE(display.Focus(dialog));
-    ASSERT_TRUE(display.Type(nginx.Url("first.iso")));
+    ASSERT_NO_FATAL_FAILURE(TypeNewTask(window, nginx.Url("first.iso")));
     Keep("first-download-dialog.png", "");
     ASSERT_TRUE(display.Key("Return"));
 
@@ -221,12 +226,7 @@ TEST_F(KarveloDesktop, DownloadsTypedIntoTheNewTaskDialogAndCopiedToTheClipboard
     ASSERT_FALSE(window.empty()) << Log();
 
     // Ctrl+N, the address typed into the dialog, Enter for OK.
-    ASSERT_TRUE(display.Focus(window));
-    ASSERT_TRUE(display.Key("ctrl+n"));
-    const std::string dialog = display.WaitForWindow("New task", 10s);
-    ASSERT_FALSE(dialog.empty()) << Log();
-    ASSERT_TRUE(display.Focus(dialog));
-    ASSERT_TRUE(display.Type(nginx.Url("typed.bin")));
+    ASSERT_NO_FATAL_FAILURE(TypeNewTask(window, nginx.Url("typed.bin")));
     ASSERT_TRUE(display.Key("Return"));
 
     TaskList finished = WaitForFinished(1);
@@ -323,12 +323,6 @@ TEST_F(KarveloDesktop, ARefusedLoginIsNamedInThePanelAndTheLoginAddedLaterIsUsed
     test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
     const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
     ASSERT_FALSE(window.empty()) << Log();
-    const auto shot = [&](const std::string& name) {
-        const fs::path file = home / name;
-        display.Screenshot(file, "1280x700+0+0");
-        if (const char* keep = std::getenv("KARVELO_SCREENSHOTS"))
-            fs::copy_file(file, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-    };
     const auto run = [&] {
         ASSERT_TRUE(display.Focus(window));
         ASSERT_TRUE(display.Click(window, kFirstRowX, kFirstRowY));
@@ -338,12 +332,7 @@ TEST_F(KarveloDesktop, ARefusedLoginIsNamedInThePanelAndTheLoginAddedLaterIsUsed
     };
 
     const std::string url = nginx.Url("private/secret.bin");
-    ASSERT_TRUE(display.Focus(window));
-    ASSERT_TRUE(display.Key("ctrl+n"));
-    const std::string dialog = display.WaitForWindow("New task", 10s);
-    ASSERT_FALSE(dialog.empty()) << Log();
-    ASSERT_TRUE(display.Focus(dialog));
-    ASSERT_TRUE(display.Type(url));
+    ASSERT_NO_FATAL_FAILURE(TypeNewTask(window, url));
     ASSERT_TRUE(display.Key("Return"));
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(display.Click(window, kInfoX, kInfoY));
@@ -360,7 +349,7 @@ TEST_F(KarveloDesktop, ARefusedLoginIsNamedInThePanelAndTheLoginAddedLaterIsUsed
         ASSERT_TRUE(display.Key("ctrl+c"));
         log = display.Run({"xclip", "-o", "-selection", "clipboard"}).value_or("");
     }
-    shot("refused-login.png");
+    Keep("refused-login.png", "1280x700+0+0");
     EXPECT_NE(log.find(refused), std::string::npos) << log << "\n" << Log();
     EXPECT_NE(log.find("The server refused the login: 401"), std::string::npos) << log;
 
@@ -386,7 +375,7 @@ TEST_F(KarveloDesktop, ARefusedLoginIsNamedInThePanelAndTheLoginAddedLaterIsUsed
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(display.Click(window, kFirstRowX, kFirstRowY));
     std::this_thread::sleep_for(500ms);
-    shot("login-added.png");
+    Keep("login-added.png", "1280x700+0+0");
     ASSERT_EQ(finished.size(), 1u) << Log();
     EXPECT_EQ(finished[0]->Status(), "Finished");
     EXPECT_TRUE(test::ReadFileBytes(home / "Downloads/secret.bin") ==
@@ -422,12 +411,7 @@ TEST_F(KarveloDesktop, TheLocalPageGoesUpWithBackspaceAndDeletesToTheTrash) {
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(display.Key("BackSpace"));
     std::this_thread::sleep_for(1s);
-    const fs::path shot = home / "local-page.png";
-    ASSERT_TRUE(display.Screenshot(shot, "900x560+0+0"));
-    // KARVELO_SCREENSHOTS names a folder that keeps the picture.
-    if (const char* keep = std::getenv("KARVELO_SCREENSHOTS"))
-        fs::copy_file(shot, fs::path(keep) / "local-page.png",
-                      fs::copy_options::overwrite_existing);
+    Keep("local-page.png");
 
     // Delete sends the selected folder to the trash.
     ASSERT_TRUE(display.Key("Delete"));
