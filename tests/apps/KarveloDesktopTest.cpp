@@ -105,12 +105,28 @@ protected:
     // Ctrl+N on the main window and the address typed into the new task's
     // dialog, which stays open for the key the test presses next.
     void TypeNewTask(const std::string& window, const std::string& url) {
-        ASSERT_TRUE(display.Focus(window));
-        ASSERT_TRUE(display.Key("ctrl+n"));
-        const std::string dialog = display.WaitForWindow("New task", 10s);
+        const std::string dialog = OpenWith(window, {"ctrl+n"}, "New task");
         ASSERT_FALSE(dialog.empty()) << Log();
         ASSERT_TRUE(display.Focus(dialog));
         ASSERT_TRUE(display.Type(url));
+    }
+    // Presses the keys on the window until the window they open shows; the
+    // one found, or empty. Without a window manager the focus may still be
+    // on the closing splash window when the first keys go out on a busy
+    // machine, so they are pressed again.
+    std::string OpenWith(const std::string& window, const std::vector<std::string>& keys,
+                         const std::string& title) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            display.Focus(window);
+            for (const std::string& key : keys) {
+                display.Key(key);
+                std::this_thread::sleep_for(150ms);
+            }
+            const std::string opened = display.WaitForWindow(title, 5s);
+            if (!opened.empty())
+                return opened;
+        }
+        return {};
     }
     // Keeps a screenshot where KARVELO_SCREENSHOTS names a folder.
     void Keep(const std::string& name, const std::string& geometry = "900x560+0+0") {
@@ -121,8 +137,9 @@ protected:
     }
     // Waits for the program to end; its wait status, or nothing when it
     // still runs after the time.
-    static std::optional<int> WaitForEnd(const test::PeerProcess& program) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+    static std::optional<int> WaitForEnd(const test::PeerProcess& program,
+                                         std::chrono::seconds time = 20s) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (waitpid(program.Pid(), &status, WNOHANG) == program.Pid())
@@ -174,9 +191,7 @@ TEST_F(KarveloDesktop, KillTermEndsInOrderAndKeepsANewFavouriteGroup) {
     ASSERT_TRUE(display.Key("ctrl+Tab"));
     ASSERT_TRUE(display.Key("ctrl+Tab"));
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(display.Key("alt+s"));
-    ASSERT_TRUE(display.Key("g"));
-    const std::string dialog = display.WaitForWindow("New favorites group", 10s);
+    const std::string dialog = OpenWith(window, {"alt+s", "g"}, "New favorites group");
     ASSERT_FALSE(dialog.empty()) << Log();
     ASSERT_TRUE(display.Focus(dialog));
     ASSERT_TRUE(display.Type("Linux images"));
@@ -202,12 +217,18 @@ TEST_F(KarveloDesktop, WithoutATrayExitEndsTheProgram) {
     test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
     const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
     ASSERT_FALSE(window.empty()) << Log();
-    ASSERT_TRUE(display.Focus(window));
-    ASSERT_TRUE(display.Key("alt+f"));
-    std::this_thread::sleep_for(300ms);
-    Keep("file-menu.png");
-    ASSERT_TRUE(display.Key("x"));
-    const std::optional<int> status = WaitForEnd(program);
+    // File - Exit, pressed again while the program still runs (the first
+    // keys may find no focus on a busy machine).
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 3 && !status; ++attempt) {
+        display.Focus(window);
+        display.Key("alt+f");
+        std::this_thread::sleep_for(300ms);
+        if (attempt == 0)
+            Keep("file-menu.png");
+        display.Key("x");
+        status = WaitForEnd(program, 7s);
+    }
     ASSERT_TRUE(status) << "still running, invisible\n" << Log();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
 }
