@@ -18,6 +18,10 @@ void KeepStartTimeAhead(TOptions& task, TDateTime now) {
 void PrepareNewTask(TOptions& task, TDateTime now) {
     KeepStartTimeAhead(task, now);
     task.SetEnabled(true);
+    // Made from the settings or another record: it has not run yet.
+    task.SetFirstStart(0);
+    task.SetLastStart(0);
+    task.SetLastFinish(0);
 }
 
 bool StartsAtOnce(const TOptions& task, const TOptions& settings) {

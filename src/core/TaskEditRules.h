@@ -13,7 +13,7 @@ namespace karvelo {
 // past) starts two seconds from now instead.
 void KeepStartTimeAhead(TOptions& task, TDateTime now);
 
-// The new task made from the dialog's record: enabled, and with a start
+// The new task made from the dialog's record: enabled, never run, and with a start
 // time still ahead. Its referer is the dialog's, where a captured referer
 // was put for the user to see and change.
 void PrepareNewTask(TOptions& task, TDateTime now);

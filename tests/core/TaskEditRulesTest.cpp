@@ -42,6 +42,19 @@ TEST(TaskEditRules, ANewTaskIsEnabledAndStartsAhead) {
     EXPECT_NEAR(task.StartTime(), kNow + 2 * kSecond, kSecond / 1000);
 }
 
+// A new task made from a record that ran (the settings while work goes on,
+// a captured link) shows no start or finish of its own.
+TEST(TaskEditRules, ANewTaskHasNeverRun) {
+    TOptions task;
+    task.SetFirstStart(kNow - 2);
+    task.SetLastStart(kNow - 1);
+    task.SetLastFinish(kNow - 1);
+    PrepareNewTask(task, kNow);
+    EXPECT_EQ(task.FirstStart(), 0);
+    EXPECT_EQ(task.LastStart(), 0);
+    EXPECT_EQ(task.LastFinish(), 0);
+}
+
 TEST(TaskEditRules, ANewTaskStartsAtOnceWhenImmediateAndTheSettingsSaySo) {
     for (TStart start : {TStart::startPlay, TStart::startNowAll, TStart::startAt})
         for (bool startNowNew : {false, true}) {
