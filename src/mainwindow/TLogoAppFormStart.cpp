@@ -1,5 +1,6 @@
 // Start-up, closing and shut-down of the main window, and its store files.
 #include "engine/ProcessWide.h"
+#include "mainwindow/FreshWindowSize.h"
 #include "mainwindow/GuiWait.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
@@ -12,11 +13,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <filesystem>
 #include <unistd.h>
@@ -140,7 +144,8 @@ void TLogoAppForm::SaveWindowPlacement() {
 
 void TLogoAppForm::RestoreWindowPlacement() {
     if (!restoreGeometry(PlacementSettings().value("LogoAppForm/Geometry").toByteArray()))
-        resize(900, 560);
+        resize(FreshWindowSize(listRunning_->header()->length(), tbarRunning_->sizeHint().width(),
+                               screen()->availableGeometry()));
 }
 
 void TLogoAppForm::RestoreStatusColumn() {

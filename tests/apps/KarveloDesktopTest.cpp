@@ -281,8 +281,8 @@ TEST_F(KarveloDesktop, DownloadsTypedIntoTheNewTaskDialogAndCopiedToTheClipboard
 // Where the Info button, the panel's alternate tab and its edit box lie in
 // the window placed at the screen's corner (no window manager runs).
 constexpr int kInfoX = 563, kInfoY = 47;
-constexpr int kAlternateTabX = 600, kAlternateTabY = 116;
-constexpr int kAlternateEditX = 673, kAlternateEditY = 190;
+constexpr int kAlternateTabX = 665, kAlternateTabY = 116;
+constexpr int kAlternateEditX = 738, kAlternateEditY = 190;
 
 TEST_F(KarveloDesktop, AnAddressTypedOnTheAlternatePageIsCompletedAndKept) {
     ASSERT_TRUE(display.Started()) << "Xvfb";
