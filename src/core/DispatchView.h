@@ -17,20 +17,12 @@ enum class TRunState {
     EndedRunsAtStart, // the same, for a run the program repeats at its next start
 };
 
-// The side of the dispatcher that owns the task records and shows them:
-// the main window, or the plain lists of a program without one.
+// What the dispatcher tells whoever shows its work: the main window, or
+// the plain lists of a program without one.
 class DispatchView {
 public:
     virtual ~DispatchView() = default;
 
-    // The Running list, in its order.
-    virtual std::vector<TOptions*> RunningTasks() const = 0;
-    // Whether the record (which may be gone: it is not read) has a Running row.
-    virtual bool HasRunningRow(const TOptions* task) const = 0;
-    // A task finished: its record goes to the Finished list.
-    virtual void MoveToFinished(TOptions& task) = 0;
-    // The mark the task's row shows (it may be older than now).
-    virtual TTaskMark ShownMark(TOptions& task) const = 0;
     // Worker steps wait for the owning thread; called on a worker's thread.
     virtual void StepsWaiting() = 0;
 

@@ -1,15 +1,30 @@
 #include "core/PlainTaskLists.h"
 
-#include <algorithm>
-
 namespace karvelo {
 
 PlainTaskLists::PlainTaskLists(TaskDispatcher::Clock clock)
-    : clock_(std::move(clock)),
-      dispatcher_(std::make_unique<TaskDispatcher>(settings, *this, clock_)) {}
+    : lists_(nullptr, clock),
+      dispatcher_(std::make_unique<TaskDispatcher>(settings, lists_, *this, std::move(clock))) {
+    lists_.Attach(dispatcher_.get());
+}
 
 PlainTaskLists::~PlainTaskLists() {
     dispatcher_->Shutdown();
+}
+
+TOptions& PlainTaskLists::AddRunning(std::unique_ptr<TOptions> task) {
+    TOptions& record = *task;
+    lists_.Change(
+        [owned = std::make_shared<std::unique_ptr<TOptions>>(std::move(task))](
+            TaskLists::Edit& edit) { edit.Add(TaskListKind::Running, std::move(*owned)); });
+    return record;
+}
+
+void PlainTaskLists::Clear(TaskListKind list) {
+    lists_.Change([this, list](TaskLists::Edit& edit) {
+        for (TOptions* task : lists_.Tasks(list))
+            edit.Remove(list, TaskRef::Of(*task));
+    });
 }
 
 bool PlainTaskLists::PumpUntil(const std::function<bool()>& done,
@@ -18,31 +33,6 @@ bool PlainTaskLists::PumpUntil(const std::function<bool()>& done,
     while (!done() && std::chrono::steady_clock::now() < end)
         Pump(std::chrono::milliseconds(10));
     return done();
-}
-
-std::vector<TOptions*> PlainTaskLists::RunningTasks() const {
-    std::vector<TOptions*> tasks;
-    for (const auto& task : running)
-        tasks.push_back(task.get());
-    return tasks;
-}
-
-bool PlainTaskLists::HasRunningRow(const TOptions* task) const {
-    return std::any_of(running.begin(), running.end(),
-                       [&](const auto& r) { return r.get() == task; });
-}
-
-void PlainTaskLists::MoveToFinished(TOptions& task) {
-    const auto it = std::find_if(running.begin(), running.end(),
-                                 [&](const auto& r) { return r.get() == &task; });
-    if (it == running.end())
-        return;
-    finished.push_back(std::move(*it));
-    running.erase(it);
-}
-
-TTaskMark PlainTaskLists::ShownMark(TOptions& task) const {
-    return TaskMarkOf(task, clock_());
 }
 
 } // namespace karvelo

@@ -2,6 +2,7 @@
 
 #include "core/DispatchView.h"
 #include "core/TaskDispatcher.h"
+#include "core/TaskLists.h"
 #include "model/DateTime.h"
 
 #include <chrono>
@@ -12,20 +13,23 @@
 namespace karvelo {
 
 // The records of a program without a window (the terminal client, the
-// engine's tests): a settings record, the Running and Finished lists, and
-// the dispatcher that runs them. The owning thread pumps the steps the
-// workers hand over.
+// engine's tests): a settings record, the task lists, and the dispatcher
+// that runs them. The owning thread pumps the steps the workers hand over.
 class PlainTaskLists : public DispatchView {
 public:
     TOptions settings;
-    std::vector<std::unique_ptr<TOptions>> running;
-    std::vector<std::unique_ptr<TOptions>> finished;
 
     // The clock of the scheduler's decisions: the real one unless a test sets one.
     explicit PlainTaskLists(TaskDispatcher::Clock clock = Now);
     ~PlainTaskLists() override;
 
+    TaskLists& Lists() { return lists_; }
     TaskDispatcher& Dispatcher() { return *dispatcher_; }
+    // Appends the task to Running and returns its record.
+    TOptions& AddRunning(std::unique_ptr<TOptions> task);
+    std::vector<TOptions*> Running() const { return lists_.Tasks(TaskListKind::Running); }
+    std::vector<TOptions*> Finished() const { return lists_.Tasks(TaskListKind::Finished); }
+    void Clear(TaskListKind list);
     // Hands a Running task to a worker as it stands.
     bool Start(TOptions& task) { return dispatcher_->Launch(task, task.Start()); }
     // Runs the steps handed over, waiting up to maxWait for the first one.
@@ -33,14 +37,10 @@ public:
     // Pumps until done() holds or the time runs out; returns done().
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
-    std::vector<TOptions*> RunningTasks() const override;
-    bool HasRunningRow(const TOptions* task) const override;
-    void MoveToFinished(TOptions& task) override;
-    TTaskMark ShownMark(TOptions& task) const override;
     void StepsWaiting() override {}
 
 private:
-    TaskDispatcher::Clock clock_;
+    TaskLists lists_;
     // Made last and freed first: its workers report to the lists above.
     std::unique_ptr<TaskDispatcher> dispatcher_;
 };

@@ -13,8 +13,9 @@
 
 namespace karvelo {
 
-TaskDispatcher::TaskDispatcher(TOptions& settings, DispatchView& view, Clock clock)
-    : settings_(settings), view_(view), clock_(std::move(clock)),
+TaskDispatcher::TaskDispatcher(TOptions& settings, TaskRecords& records, DispatchView& view,
+                               Clock clock)
+    : settings_(settings), records_(records), view_(view), clock_(std::move(clock)),
       steps_([&view] { view.StepsWaiting(); }) {}
 
 TaskDispatcher::~TaskDispatcher() {
@@ -104,7 +105,7 @@ void TaskDispatcher::StopTask(TOptions& task) {
     Dequeue(task);
     while (TWebThread* thread = FindTaskThread(task))
         StopThread(thread, false);
-    if (view_.HasRunningRow(&task)) {
+    if (records_.HasRunningRow(&task)) {
         task.SetState(TStanURL::stReady);
         Changed(task);
     }
@@ -123,7 +124,7 @@ void TaskDispatcher::StopThread(TWebThread* thread, bool fixState) {
     threads_.erase(it);
     thread->Finish();
     TOptions* task = thread->TaskRecord();
-    if (fixState && task && view_.HasRunningRow(task) && !FindTaskThread(*task)) {
+    if (fixState && task && records_.HasRunningRow(task) && !FindTaskThread(*task)) {
         task->SetState(HasQueueItem(*task) ? TStanURL::stWaiting : TStanURL::stReady);
         std::erase_if(ended_, [&](const auto& entry) { return entry.first == task; });
         Changed(*task);
@@ -212,8 +213,8 @@ void TaskDispatcher::ChkThreadsExecute() {
 
 int TaskDispatcher::PendingRowCount() const {
     int count = 0;
-    for (TOptions* task : view_.RunningTasks()) {
-        const TTaskMark mark = view_.ShownMark(*task);
+    for (TOptions* task : records_.RunningTasks()) {
+        const TTaskMark mark = records_.ShownMark(*task);
         count += mark == TTaskMark::Waiting || mark == TTaskMark::ScheduledLater ? 1 : 0;
     }
     return count;
@@ -236,8 +237,8 @@ void TaskDispatcher::FinishCheck(bool thereWasWork) {
     while (!threads_.empty())
         StopThread(threads_.back().get(), false);
     ClearQueue();
-    lists_.Run([this] {
-        for (TOptions* task : view_.RunningTasks()) {
+    records_.Serial().Run([this] {
+        for (TOptions* task : records_.RunningTasks()) {
             task->SetState(TStanURL::stReady);
             Changed(*task);
         }
@@ -262,7 +263,7 @@ void TaskDispatcher::ReduceThreads() {
             break;
         TOptions* task = thread->TaskRecord();
         StopThread(thread, true);
-        if (task && view_.HasRunningRow(task)) {
+        if (task && records_.HasRunningRow(task)) {
             Enqueue(*task);
             task->SetState(TStanURL::stWaiting);
             task->SetStatus("Waiting");
@@ -309,16 +310,13 @@ int TaskDispatcher::ConnectionsTo(const std::string& host, const TWebThread& sel
 }
 
 bool TaskDispatcher::InRunningList(const TOptions& task) const {
-    return view_.HasRunningRow(&task);
+    return records_.HasRunningRow(&task);
 }
 
 // The move waits while another change holds the lists; by then the task
 // may have been deleted, so it is found again by identity.
 void TaskDispatcher::MoveToFinished(TOptions& task) {
-    lists_.Run([this, record = &task, id = task.Id()] {
-        if (view_.HasRunningRow(record) && record->Id() == id)
-            view_.MoveToFinished(*record);
-    });
+    records_.MoveToFinished(task);
 }
 
 void TaskDispatcher::StateChanged(const TOptions& task) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DispatchView.h"
-#include "core/SerialActions.h"
+#include "core/TaskRecords.h"
 #include "core/WorkerSteps.h"
 #include "engine/WebThread.h"
 #include "engine/WorkerHost.h"
@@ -18,7 +18,7 @@ namespace karvelo {
 
 // Decides which Running tasks get a worker: the queue, the workers, the
 // per-host count, the finish check, and the scheduler's decisions. It owns
-// the workers, never the records: tasks are the view's records, addressed
+// the workers, never the records: tasks are the task lists' records, addressed
 // by identity. Everything runs on the thread that made it; workers reach it
 // through Synchronize. Nothing here waits for a worker while the owning
 // thread could be asked for something else: a stopped worker ends on its
@@ -27,7 +27,7 @@ class TaskDispatcher : public WorkerHost {
 public:
     using Clock = std::function<TDateTime()>;
 
-    TaskDispatcher(TOptions& settings, DispatchView& view, Clock clock);
+    TaskDispatcher(TOptions& settings, TaskRecords& records, DispatchView& view, Clock clock);
     // Stops every worker and waits for them (Shutdown).
     ~TaskDispatcher() override;
     TaskDispatcher(const TaskDispatcher&) = delete;
@@ -75,8 +75,6 @@ public:
     void SetUserStopped(bool stopped) { userStopped_ = stopped; }
     bool StartingUp() const { return startingUp_; }
     void SetStartingUp(bool startingUp) { startingUp_ = startingUp; }
-    // The one place that serialises changes of the task lists.
-    SerialActions& Lists() { return lists_; }
 
     // On the owning thread: runs the steps workers handed over.
     void RunSteps() { steps_.RunWaiting(); }
@@ -123,10 +121,10 @@ private:
     void Changed(TOptions& task) { view_.RunStateChanged(task, RunStateOf(task)); }
 
     TOptions& settings_;
+    TaskRecords& records_;
     DispatchView& view_;
     Clock clock_;
     WorkerSteps steps_;
-    SerialActions lists_;
     std::vector<Worker> threads_;
     // Stopped workers that have not ended yet; they still report to their
     // task until it is forgotten or handed to another worker.

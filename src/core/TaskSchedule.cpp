@@ -62,15 +62,15 @@ TDateTime TaskDispatcher::NextStartOf(TOptions& task, TDateTime now) {
 // they repeat is due once, at its first occurrence. The tick before tells
 // which occurrence of a repeated time now is.
 void TaskDispatcher::TimerOneMinTimer() {
-    lists_.Run([this] {
+    records_.Serial().Run([this] {
         const TDateTime now = clock_();
         const double nowAt = InstantOf(now, lastTickAt_);
         lastTickAt_ = nowAt;
         bool asked = false;
         bool startOverdue = false;
-        for (TOptions* task : view_.RunningTasks()) {
+        for (TOptions* task : records_.RunningTasks()) {
             // A question of an earlier task may have let the list change.
-            if (!view_.HasRunningRow(task) || !task->Enabled())
+            if (!records_.HasRunningRow(task) || !task->Enabled())
                 continue;
             if (InQuietHours(settings_, *task, now) && task->State() == TStanURL::stRunning) {
                 StopTask(*task);
@@ -100,9 +100,9 @@ void TaskDispatcher::TimerOneMinTimer() {
             } else {
                 start = (0 <= ahead && ahead <= kMinuteSeconds) ||
                         (-kMinuteSeconds <= ahead && ahead < 0 &&
-                         view_.ShownMark(*task) == TTaskMark::ScheduledLater);
+                         records_.ShownMark(*task) == TTaskMark::ScheduledLater);
             }
-            if (start && view_.HasRunningRow(task)) {
+            if (start && records_.HasRunningRow(task)) {
                 task->SetStartAddress("");
                 task->SetOnlySearch(false);
                 StartTask(*task);
@@ -114,8 +114,8 @@ void TaskDispatcher::TimerOneMinTimer() {
 
 void TaskDispatcher::EndStartupDelay() {
     startingUp_ = false;
-    lists_.Run([this] {
-        for (TOptions* task : view_.RunningTasks()) {
+    records_.Serial().Run([this] {
+        for (TOptions* task : records_.RunningTasks()) {
             if (!task->Enabled() || !task->AutostartDelayed())
                 continue;
             task->SetAutostartDelayed(false);
@@ -129,9 +129,9 @@ void TaskDispatcher::EndStartupDelay() {
 // The tasks are taken before the first is stopped, so that a task that
 // completes meanwhile cannot make another one be skipped.
 void TaskDispatcher::StopEveryTask() {
-    lists_.Run([this] {
-        for (TOptions* task : view_.RunningTasks())
-            if (view_.HasRunningRow(task))
+    records_.Serial().Run([this] {
+        for (TOptions* task : records_.RunningTasks())
+            if (records_.HasRunningRow(task))
                 StopTask(*task);
     });
 }

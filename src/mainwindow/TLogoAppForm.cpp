@@ -12,6 +12,7 @@
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskInfoPanel.h"
+#include "mainwindow/TaskListModel.h"
 #include "mainwindow/TaskListView.h"
 #include "model/DateTime.h"
 #include "platform/SharedBlock.h"
@@ -127,8 +128,11 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
                            QWidget* parent)
     : QMainWindow(parent), programFolder_(std::move(programFolder)), prompter_(prompter),
       store_(programFolder_, prompter_), mirrors_(programFolder_),
-      clock_([] { return karvelo::Now(); }), splash_(splash) {
+      clock_([] { return karvelo::Now(); }), lists_(&store_, [this] { return Now(); }),
+      splash_(splash) {
     prompter_.SetSplash(splash);
+    lists_.AddObserver(this);
+    lists_.SetShownMarkOf([this](const TOptions& task) { return ShownMark(task); });
     setObjectName("LogoAppForm");
     SetTrashMover(MoveToTrash);
     setWindowTitle("Karvelo");
@@ -177,13 +181,21 @@ TLogoAppForm::~TLogoAppForm() {
     // focus changes must not see it.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FormDestroy();
+    // The pages show the task lists, which go with the members: the pages
+    // go first.
+    lists_.RemoveObserver(this);
+    pageControl_->blockSignals(true);
+    delete pageControl_;
 }
 
 void TLogoAppForm::BuildPages() {
-    listRunning_ = new TaskListView("ListRunning");
-    listFinished_ = new TaskListView("ListFinished");
+    listRunning_ = new TaskListView("ListRunning", lists_, TaskListKind::Running);
+    listFinished_ = new TaskListView("ListFinished", lists_, TaskListKind::Finished);
     runInfo_ = new TaskInfoPanel("Run", true);
     finishedInfo_ = new TaskInfoPanel("Finished", false);
+    for (TaskListView* list : {listRunning_, listFinished_})
+        connect(&list->Model(), &TaskListModel::rowsJoined, this,
+                [this, list](int first, int last) { RowsJoined(*list, first, last); });
     splitRunning_ = ListWithPanel("SplitRunning", listRunning_, runInfo_);
     splitFinished_ = ListWithPanel("SplitFinished", listFinished_, finishedInfo_);
     pageControl_ = new QTabWidget;
@@ -204,7 +216,7 @@ void TLogoAppForm::BuildPages() {
     insecureMark_->setVisible(false);
     statusBar()->addPermanentWidget(insecureMark_);
     for (TaskListView* list : {listRunning_, listFinished_})
-        connect(list, &QTreeWidget::itemSelectionChanged, this,
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, list] { SelectionChanged(*list); });
     // A list that gets the focus refreshes the panel and the commands.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -288,7 +300,7 @@ void TLogoAppForm::BuildActions() {
         listKey(list, QKeySequence(Qt::Key_Delete), &TLogoAppForm::GeneralDeleteExecute);
         listKey(list, QKeySequence(Qt::Key_Return), &TLogoAppForm::EditPropertiesExecute);
         listKey(list, QKeySequence(Qt::Key_Enter), &TLogoAppForm::EditPropertiesExecute);
-        connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { EditPropertiesExecute(); });
+        connect(list, &QAbstractItemView::doubleClicked, this, [this] { EditPropertiesExecute(); });
     }
     listKey(listRunning_, QKeySequence::Paste, &TLogoAppForm::GeneralNewExecute);
 

@@ -8,6 +8,7 @@
 #include "core/SoundQueue.h"
 #include "core/StatusLog.h"
 #include "core/TaskDispatcher.h"
+#include "core/TaskLists.h"
 #include "mainwindow/SplashPrompter.h"
 #include "mainwindow/TaskListView.h"
 #include "store/DuplicateTask.h"
@@ -54,7 +55,7 @@ class TSplashForm;
 // The main window: owns the settings record and every task record, shows
 // the task lists, and draws what its dispatcher reports; the dispatcher
 // queues the tasks and hands them to worker threads.
-class TLogoAppForm : public QMainWindow, private DispatchView {
+class TLogoAppForm : public QMainWindow, private DispatchView, private TaskListsObserver {
     Q_OBJECT
 public:
     using Clock = std::function<TDateTime()>;
@@ -101,6 +102,7 @@ public:
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     TOptions& GlobalSettings() { return *settings_; }
+    TaskLists& Lists() { return lists_; }
     TaskListView& ListRunning() const { return *listRunning_; }
     TaskListView& ListFinished() const { return *listFinished_; }
     const LaunchParameters& Launch() const { return launch_; }
@@ -260,7 +262,7 @@ public:
     void FavNewExecute(bool fromToolbar = false);
     void FavAddExecute();
     void FavPropertiesExecute();
-    const std::vector<FavouriteGroup>& Favourites() const { return favourites_; }
+    const std::vector<FavouriteGroup>& Favourites() const { return lists_.Favourites(); }
     QTreeWidget& TreeFavourites() const { return *treeFavourites_; }
     FavouriteListView& ListFavourites() const { return *listFavourites_; }
 
@@ -299,10 +301,6 @@ protected:
 
 private:
     // DispatchView; every call runs on the GUI thread but StepsWaiting.
-    std::vector<TOptions*> RunningTasks() const override;
-    bool HasRunningRow(const TOptions* task) const override;
-    void MoveToFinished(TOptions& task) override;
-    TTaskMark ShownMark(TOptions& task) const override;
     void StepsWaiting() override;
     void RunStateChanged(TOptions& task, TRunState state) override;
     void WorkBegins() override;
@@ -313,6 +311,13 @@ private:
     void StatusChanged(const TOptions& task) override;
     void ProgressChanged(const TOptions& task, int percent) override;
     void SpeedChanged(const TOptions& task) override;
+    // TaskListsObserver: rows that join or change are drawn; the filter
+    // learns the Running names each time they are written.
+    void RowChanged(TaskListKind list, int row) override;
+    void RowsJoined(TaskListView& list, int first, int last);
+    void Saved(TaskListKind list) override;
+    // The mark the Running row of the task shows.
+    TTaskMark ShownMark(const TOptions& task) const;
 
     // Building the window.
     void BuildPages();
@@ -346,16 +351,13 @@ private:
     void RestoreStatusColumn();
     void ViewStatusColumnClick(bool shown);
     void LoadLists();
-    void LoadList(TaskListView& list, const std::string& base);
+    void LoadList(TaskListView& list, TaskListKind kind, const std::string& base);
     bool FormCloseQuery();
     void FormDestroy();
     void SendToTray();
     void ShowFromTray();
     void TakeNextLaunchLink();
     void SaveSettings();
-    void SaveRunningList();
-    void SaveFinishedList();
-    void SaveFavourites();
 
     // Task files and text lists.
     void BuildTaskFileCommands();
@@ -368,7 +370,6 @@ private:
     // Entering or leaving the page shows or hides its toolbar and menu.
     void TabFavouritesEnter(bool entered);
     void EnableFavouriteCommands();
-    FavouriteGroup* SelectedGroup();
     void TreeFavouritesSelectItem();
     void ListFavouritesSelectItem();
     void ShowGroup(int group, int selectRow);
@@ -463,10 +464,9 @@ private:
 
     std::unique_ptr<TOptions> settings_;
     SettingsHeader header_;
-    std::vector<FavouriteGroup> favourites_;
+    TaskLists lists_;
     std::unique_ptr<TaskDispatcher> dispatcher_;
-    // The tasks' last status lines while the program runs.
-    StatusLog statusLog_;
+    bool loadingLists_ = false;
     bool forceClose_ = false;
     bool destroying_ = false;
 
@@ -624,10 +624,10 @@ private:
     // settings show passwords.
     void ApplyPasswordsShown();
     void EnableAlternateCommands();
-    // Runs a change of the task's entries; on Running in line with other
-    // changes of the lists, and only while the task is still there.
-    void ChangeAlternates(const AltView& view, std::function<void(TOptions&)> change);
-    void SaveListOfPage(int page);
+    // Runs a change of the task's entries in line with other changes of the
+    // lists, and only while the task is still in its list; the change says
+    // whether the list is to be written.
+    void ChangeAlternates(const AltView& view, std::function<bool(TOptions&)> change);
     // Add and Set: the typed address checked and completed for the task.
     std::optional<std::string> CheckedEditAddress(const AltView& view);
     void PutAlternate(const AltView& view, const std::string& url, bool replaceSelected);

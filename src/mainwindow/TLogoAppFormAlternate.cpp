@@ -236,24 +236,19 @@ void TLogoAppForm::AlternatesChanged(const TOptions& task) {
     EnableAlternateCommands();
 }
 
-void TLogoAppForm::ChangeAlternates(const AltView& view, std::function<void(TOptions&)> change) {
-    if (view.page != kRunningPage) {
-        change(*view.task);
-        return;
-    }
-    dispatcher_->Lists().Run([this, ref = TaskRef::Of(*view.task), change = std::move(change)] {
-        if (listRunning_->RowOf(ref) >= 0)
-            change(*ref.task);
+void TLogoAppForm::ChangeAlternates(const AltView& view, std::function<bool(TOptions&)> change) {
+    lists_.Change([this, page = view.page, ref = TaskRef::Of(*view.task),
+                   change = std::move(change)](TaskLists::Edit& edit) {
+        if (page == kFavouritesPage) {
+            if (change(*ref.task))
+                edit.Favourites();
+            return;
+        }
+        const TaskListKind list =
+            page == kRunningPage ? TaskListKind::Running : TaskListKind::Finished;
+        if (lists_.RowOf(list, ref) >= 0 && change(*ref.task))
+            edit.Edited(list, *ref.task);
     });
-}
-
-void TLogoAppForm::SaveListOfPage(int page) {
-    if (page == kRunningPage)
-        SaveRunningList();
-    else if (page == kFinishedPage)
-        SaveFinishedList();
-    else
-        SaveFavourites();
 }
 
 std::optional<std::string> TLogoAppForm::CheckedEditAddress(const AltView& view) {
@@ -277,7 +272,7 @@ void TLogoAppForm::PutAlternate(const AltView& view, const std::string& url, boo
     const auto rows = page.SelectedRows();
     const std::string previous =
         replaceSelected && !rows.empty() ? page.AddressAt(rows.front()) : std::string();
-    ChangeAlternates(view, [this, page = view.page, url, previous](TOptions& task) {
+    ChangeAlternates(view, [this, url, previous](TOptions& task) {
         const bool known = FindAltEntry(task.AltAdresses(), url) >= 0;
         const int replaced =
             known || previous.empty() ? -1 : FindAltEntry(task.AltAdresses(), previous);
@@ -289,8 +284,7 @@ void TLogoAppForm::PutAlternate(const AltView& view, const std::string& url, boo
             PutAltEntry(task, url);
         }
         RefreshAlternates(url);
-        if (!known)
-            SaveListOfPage(page);
+        return !known;
     });
 }
 
@@ -329,10 +323,11 @@ void TLogoAppForm::AlternateDeleteExecute() {
         RefreshAlternates();
         const AltView shown = CurrentAlternates();
         if (!shown.panel)
-            return;
+            return false;
         AlternatePage& alternates = shown.panel->Alternates();
         alternates.SelectRow(std::min(last, alternates.RowCount() - 1));
         alternates.Edit().clear();
+        return false;
     });
 }
 
@@ -357,6 +352,7 @@ void TLogoAppForm::AltDisableExecute() {
                 task.AltAdresses().Items(entry).SetEnabled(enable);
             page.SetChecked(address, enable);
         }
+        return false;
     });
 }
 
@@ -368,6 +364,7 @@ void TLogoAppForm::AltEntryChecked(int page, const std::string& address, bool ch
         const int entry = FindAltEntry(task.AltAdresses(), address);
         if (entry >= 0)
             task.AltAdresses().Items(entry).SetEnabled(checked);
+        return false;
     });
 }
 
@@ -437,13 +434,12 @@ void TLogoAppForm::AlternateLoadExecute() {
         else
             refused = true;
     }
-    ChangeAlternates(view, [this, page = view.page, accepted](TOptions& task) {
+    ChangeAlternates(view, [this, accepted](TOptions& task) {
         bool added = false;
         for (const std::string& url : accepted)
             added = PutAltEntry(task, url) || added;
         RefreshAlternates();
-        if (added)
-            SaveListOfPage(page);
+        return added;
     });
     if (refused)
         ErrorBox(prompter_,
@@ -599,7 +595,7 @@ void TLogoAppForm::RunFromAlternate(const AltView& view, const std::string& addr
     case AltSizeQuestion::None:
         break;
     }
-    dispatcher_->Lists().Run([this, ref, address, takeAddress] {
+    lists_.Serial().Run([this, ref, address, takeAddress] {
         if (listRunning_->RowOf(ref) < 0)
             return;
         TOptions& task = *ref.task;

@@ -157,7 +157,7 @@ void TLogoAppForm::ShrObjTextChange() {
         if (settings_->UseReferer() && text->referer)
             capturedReferer_ = *text->referer;
         // A link that arrives while the lists are being changed waits in line.
-        dispatcher_->Lists().Run([this, url = text->url] {
+        lists_.Serial().Run([this, url = text->url] {
             if (AcceptCapturedUrl(url) == 1) {
                 capturedUrl_ = url;
                 captureTimer_->start();
@@ -177,7 +177,7 @@ void TLogoAppForm::ClipboardChanged() {
                                     lastCopiedUrl_.toStdString());
     if (!link)
         return;
-    dispatcher_->Lists().Run([this, link = *link] {
+    lists_.Serial().Run([this, link = *link] {
         if (AcceptCapturedUrl(link) == 1)
             captureTimer_->start();
     });
@@ -224,7 +224,7 @@ void TLogoAppForm::TakeLaunch(const LaunchParameters& launch) {
 // a Running download of its file name takes it as an alternate, otherwise
 // the new-download dialog opens with it.
 void TLogoAppForm::TakeNextLaunchLink() {
-    dispatcher_->Lists().Run([this] {
+    lists_.Serial().Run([this] {
         while (!launchLinks_.empty() && capturedUrl_.empty() && !newTaskOpen_) {
             const std::string url = launchLinks_.front();
             launchLinks_.pop_front();

@@ -71,26 +71,21 @@ void TLogoAppForm::GeneralDeleteExecute() {
         return;
     // The tasks chosen before the question; those that left the list while
     // it was open (finished, deleted) are not touched.
-    dispatcher_->Lists().Run([this, &list, running, tasks] {
+    lists_.Change([this, &list, running, tasks](TaskLists::Edit& edit) {
+        edit.Write(list.Kind());
         int firstRow = -1; // the row at the top of the deleted ones gets the selection
         for (const TaskRef& ref : tasks) {
             const int row = list.RowOf(ref);
             if (row < 0)
                 continue;
-            if (running) {
+            if (running)
                 dispatcher_->StopTask(*ref.task);
-                dispatcher_->Forget(*ref.task);
-            }
             DeleteTaskFiles(*ref.task);
-            list.TakeTask(row);
+            edit.Remove(list.Kind(), ref);
             firstRow = firstRow < 0 ? row : std::min(firstRow, row);
         }
         if (firstRow >= 0 && list.RowCount() > 0)
             list.SelectRow(std::min(firstRow, list.RowCount() - 1));
-        if (running)
-            SaveRunningList();
-        else
-            SaveFinishedList();
         ShowTaskInfo(list);
         EnableCommands();
     });
@@ -126,7 +121,7 @@ void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks)
         copies->back()->SetCurrentSize(0);
         copies->back()->SetLastCheck(0);
     }
-    dispatcher_->Lists().Run([this, copies] {
+    lists_.Change([this, copies](TaskLists::Edit& edit) {
         std::vector<TOptions*> known = listRunning_->Tasks();
         std::vector<std::unique_ptr<TOptions>> taken;
         for (auto& copy : *copies) {
@@ -138,11 +133,8 @@ void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks)
         if (taken.empty())
             return;
         int added = -1;
-        for (auto& copy : taken) {
-            added = listRunning_->AddTask(std::move(copy));
-            DrawTaskRow(*listRunning_, added);
-        }
-        SaveRunningList();
+        for (auto& copy : taken)
+            added = edit.Add(TaskListKind::Running, std::move(copy));
         pageControl_->setCurrentIndex(0);
         listRunning_->SelectRow(added);
         ChkThreadsExecute();

@@ -67,8 +67,8 @@ void TLogoAppForm::OfferNewVersion() {
 }
 
 void TLogoAppForm::DownlPlayExecute() {
-    if (listRunning_->SelectedRows().empty() && listRunning_->currentItem())
-        listRunning_->currentItem()->setSelected(true);
+    if (listRunning_->SelectedRows().empty() && listRunning_->currentIndex().isValid())
+        listRunning_->SelectRow(listRunning_->currentIndex().row());
     const std::vector<TaskRef> tasks = SelectedTasks(*listRunning_);
     if (tasks.empty())
         return;
@@ -84,7 +84,7 @@ void TLogoAppForm::DownlPlayExecute() {
         task.SetAutostartDelayed(false);
         if (!TaskIsRunnable(task)) {
             prompter_.Message({"Some properties for task " +
-                                   listRunning_->topLevelItem(row)->text(0).toStdString() +
+                                   listRunning_->Text(row, 0).toStdString() +
                                    " are not correct.\r\nPlease set them by pressing Alt-Enter.",
                                "Invalid properties", static_cast<uint32_t>(MsgButton::Ok),
                                MsgButton::None, MsgIcon::Error});
@@ -123,7 +123,7 @@ void TLogoAppForm::DownlPlayExecute() {
 }
 
 void TLogoAppForm::DownlPauseExecute() {
-    dispatcher_->Lists().Run([this, tasks = SelectedTasks(*listRunning_)] {
+    lists_.Serial().Run([this, tasks = SelectedTasks(*listRunning_)] {
         if (!tasks.empty())
             dispatcher_->SetUserStopped(true);
         for (const TaskRef& ref : tasks)
@@ -138,9 +138,9 @@ void TLogoAppForm::DownlPauseExecute() {
 
 void TLogoAppForm::DownlDisableExecute() {
     const std::vector<TaskRef> tasks = SelectedTasks(*listRunning_);
-    if (tasks.empty() || dispatcher_->Lists().Busy())
+    if (tasks.empty() || lists_.Busy())
         return;
-    dispatcher_->Lists().Run([&] {
+    lists_.Serial().Run([&] {
         const bool enable = !tasks.front().task->Enabled();
         for (const TaskRef& ref : tasks) {
             TOptions& task = *ref.task;

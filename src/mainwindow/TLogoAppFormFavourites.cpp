@@ -1,6 +1,6 @@
 // The Favourites page: groups of task records kept for reuse, the tasks of
 // the selected group, and their commands. The group list's rows stand for
-// favourites_ in the same order.
+// the favourite groups of the task lists in the same order.
 #include "core/CapturedLink.h"
 #include "core/TaskEditRules.h"
 #include "core/TaskRules.h"
@@ -79,15 +79,14 @@ QWidget* TLogoAppForm::BuildFavouritesPage() {
     // empty one its old.
     connect(treeFavourites_, &QTreeWidget::itemChanged, life, [this](QTreeWidgetItem* item) {
         const int group = treeFavourites_->indexOfTopLevelItem(item);
-        if (group < 0 || group >= static_cast<int>(favourites_.size()))
+        const std::vector<FavouriteGroup>& groups = lists_.Favourites();
+        if (group < 0 || group >= static_cast<int>(groups.size()))
             return;
         const std::string name = Trimmed(item->text(0).toStdString());
-        const bool renamed = !name.empty() && name != favourites_[group].name;
-        if (renamed)
-            favourites_[group].name = name;
-        item->setText(0, QString::fromStdString(favourites_[group].name));
-        if (renamed)
-            SaveFavourites();
+        if (!name.empty() && name != groups[group].name)
+            lists_.Change(
+                [group, name](TaskLists::Edit& edit) { edit.Favourites()[group].name = name; });
+        item->setText(0, QString::fromStdString(groups[group].name));
     });
     return split;
 }
@@ -139,7 +138,7 @@ void TLogoAppForm::BuildFavouriteCommands() {
         add->setEnabled(list && !list->SelectedRows().empty());
     };
     for (TaskListView* list : {listRunning_, listFinished_})
-        connect(list, &QTreeWidget::itemSelectionChanged, this, follow);
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
     connect(pageControl_, &QTabWidget::currentChanged, this, follow);
     follow();
 
@@ -182,12 +181,7 @@ void TLogoAppForm::BuildFavouriteCommands() {
 // After start-up has read the favourites: the groups in order of their
 // names, the first one selected.
 void TLogoAppForm::FillFavouriteGroups() {
-    std::stable_sort(favourites_.begin(), favourites_.end(),
-                     [](const FavouriteGroup& a, const FavouriteGroup& b) {
-                         return QString::fromStdString(a.name).localeAwareCompare(
-                                    QString::fromStdString(b.name)) < 0;
-                     });
-    for (const FavouriteGroup& group : favourites_)
+    for (const FavouriteGroup& group : lists_.Favourites())
         AddGroupRow(*treeFavourites_, group.name);
     SelectGroup(0);
     // The information panel opens as it was left.
@@ -214,11 +208,6 @@ void TLogoAppForm::EnableFavouriteCommands() {
                                    task->TaskType() == TTaskType::tskUpload);
     editCopy_->setEnabled(transfer);
     statusText_->setText(transfer ? QString::fromStdString(ShownAddress(*task)) : QString());
-}
-
-FavouriteGroup* TLogoAppForm::SelectedGroup() {
-    const int group = treeFavourites_->indexOfTopLevelItem(treeFavourites_->currentItem());
-    return group < 0 ? nullptr : &favourites_[group];
 }
 
 void TLogoAppForm::SelectGroup(int group) {
@@ -248,7 +237,7 @@ void TLogoAppForm::TreeFavouritesSelectItem() {
 }
 
 void TLogoAppForm::ShowGroup(int group, int selectRow) {
-    listFavourites_->ShowTasks(favourites_[group].tasks);
+    listFavourites_->ShowTasks(lists_.Favourites()[group].tasks);
     shownGroup_ = group;
     listFavourites_->SelectRow(selectRow);
 }
@@ -268,16 +257,16 @@ void TLogoAppForm::FavNewGroupExecute() {
         ErrorBox(prompter_, "You should enter category name!", "Empty category name");
         return;
     }
-    for (size_t group = 0; group < favourites_.size(); ++group) {
-        if (favourites_[group].name == name) {
+    const std::vector<FavouriteGroup>& groups = lists_.Favourites();
+    for (size_t group = 0; group < groups.size(); ++group) {
+        if (groups[group].name == name) {
             SelectGroup(static_cast<int>(group));
             return;
         }
     }
-    favourites_.push_back({name, {}});
+    lists_.Change([name](TaskLists::Edit& edit) { edit.Favourites().push_back({name, {}}); });
     AddGroupRow(*treeFavourites_, name);
     SelectGroup(treeFavourites_->topLevelItemCount() - 1);
-    SaveFavourites();
 }
 
 // "&New...": a new favourite in the selected group, from the task dialog
@@ -288,7 +277,7 @@ void TLogoAppForm::FavNewExecute(bool fromToolbar) {
         FavNewGroupExecute();
         return;
     }
-    if (favourites_.empty()) {
+    if (lists_.Favourites().empty()) {
         ErrorBox(prompter_, "Please create new group first!", "Missing group");
         return;
     }
@@ -304,7 +293,7 @@ void TLogoAppForm::FavNewExecute(bool fromToolbar) {
         dialog.FillFromLink(fill->user, fill->password, fill->port, fill->webAddress,
                             fill->localFile);
     dialog.ShowAsDownload(std::string());
-    TaskList& tasks = favourites_[group].tasks;
+    const TaskList& tasks = lists_.Favourites()[group].tasks;
     while (runTaskDialog_(dialog)) {
         const int same = FindSameFavouriteWork(tasks, tasks.size(), dialog.OwnOptions(), false);
         int row = static_cast<int>(tasks.size());
@@ -315,17 +304,21 @@ void TLogoAppForm::FavNewExecute(bool fromToolbar) {
             if (duplicate.Chosen() == TDlgDuplicateFav::Choice::Replace)
                 row = same;
         }
-        auto task = CopyOf(dialog.OwnOptions());
-        if (row == static_cast<int>(tasks.size())) {
-            task->SetEnabled(true);
-            tasks.push_back(std::move(task));
-        } else {
-            tasks[row] = std::move(task);
-        }
+        auto task = std::shared_ptr<TOptions>(CopyOf(dialog.OwnOptions()));
+        lists_.Change([group, row, task](TaskLists::Edit& edit) {
+            TaskList& groupTasks = edit.Favourites()[group].tasks;
+            auto record = std::make_unique<TOptions>();
+            record->CopyFrom(task.get());
+            if (row == static_cast<int>(groupTasks.size())) {
+                record->SetEnabled(true);
+                groupTasks.push_back(std::move(record));
+            } else {
+                groupTasks[row] = std::move(record);
+            }
+        });
         favouritesChanged_ = true;
         SelectGroup(group);
         ShowGroup(group, row);
-        SaveFavourites();
         return;
     }
 }
@@ -341,37 +334,40 @@ void TLogoAppForm::FavAddExecute() {
     if (selected.empty())
         return;
     std::vector<std::string> names;
-    for (const FavouriteGroup& group : favourites_)
+    for (const FavouriteGroup& group : lists_.Favourites())
         names.push_back(group.name);
     TDlgAddToFav dialog(names, prompter_, this);
     if (auto* groups = dialog.findChild<QTreeWidget*>("ListGroups"); groups->topLevelItemCount())
         groups->setCurrentItem(groups->topLevelItem(0));
     if (!runDialog_(dialog) || dialog.Chosen() < 0)
         return;
-    for (const std::string& name : dialog.AddedGroups()) {
-        favourites_.push_back({name, {}});
+    for (const std::string& name : dialog.AddedGroups())
         AddGroupRow(*treeFavourites_, name);
-    }
     const int target = dialog.Chosen();
-    TaskList& tasks = favourites_[target].tasks;
-    const size_t before = tasks.size();
-    bool skipped = false;
-    for (const TaskRef& ref : selected) {
-        if (list->RowOf(ref) < 0)
-            continue; // it left the list while the dialog was open
-        if (FindSameFavouriteWork(tasks, before, *ref.task, true) >= 0) {
-            skipped = true;
-            continue;
-        }
-        tasks.push_back(CopyOf(*ref.task));
-    }
+    auto skipped = std::make_shared<bool>(false);
+    lists_.Change(
+        [list, selected, target, skipped, added = dialog.AddedGroups()](TaskLists::Edit& edit) {
+            for (const std::string& name : added)
+                edit.Favourites().push_back({name, {}});
+            TaskList& tasks = edit.Favourites()[target].tasks;
+            const size_t before = tasks.size();
+            for (const TaskRef& ref : selected) {
+                if (list->RowOf(ref) < 0)
+                    continue; // it left the list while the dialog was open
+                if (FindSameFavouriteWork(tasks, before, *ref.task, true) >= 0) {
+                    *skipped = true;
+                    continue;
+                }
+                tasks.push_back(CopyOf(*ref.task));
+            }
+        });
+    const TaskList& tasks = lists_.Favourites()[target].tasks;
     favouritesChanged_ = true;
     pageControl_->setCurrentIndex(kFavouritesPage);
     SelectGroup(target);
     ShowGroup(target, static_cast<int>(tasks.size()) - 1);
     listFavourites_->setFocus();
-    SaveFavourites();
-    if (skipped)
+    if (*skipped)
         prompter_.Message(
             {"Some identical tasks were aleady present in this group.\r\nThey were not added.",
              "Duplicate task", static_cast<uint32_t>(MsgButton::Ok), MsgButton::None,
@@ -390,11 +386,14 @@ void TLogoAppForm::FavPropertiesExecute() {
     dialog.LoadOptions(task);
     if (!runTaskDialog_(dialog))
         return;
-    TakeEditedTask(task, dialog.OwnOptions());
+    lists_.Change([&task, edited = std::shared_ptr<TOptions>(CopyOf(dialog.OwnOptions()))](
+                      TaskLists::Edit& edit) {
+        edit.Favourites();
+        TakeEditedTask(task, *edited);
+    });
     listFavourites_->DrawRow(rows.front());
     ShowFavouriteInfo();
     EnableCommands();
-    SaveFavourites();
 }
 
 // Delete on the page: the selected group with every task in it when the
@@ -409,7 +408,7 @@ void TLogoAppForm::FavDeleteExecute() {
             wholeGroup ? TDlgDeleteTask::kDeleteGroup : TDlgDeleteTask::kDeleteTasks));
         if (!runDeleteDialog_(*deleteDialog_))
             return;
-        TaskList& tasks = favourites_[group].tasks;
+        const TaskList& tasks = lists_.Favourites()[group].tasks;
         if (wholeGroup) {
             for (const auto& task : tasks)
                 DeleteTaskFiles(*task);
@@ -417,21 +416,25 @@ void TLogoAppForm::FavDeleteExecute() {
                 // The row and its group go together before anything is shown.
                 const QSignalBlocker quiet(treeFavourites_);
                 delete treeFavourites_->takeTopLevelItem(group);
-                favourites_.erase(favourites_.begin() + group);
+                lists_.Change([group](TaskLists::Edit& edit) {
+                    edit.Favourites().erase(edit.Favourites().begin() + group);
+                });
             }
             listFavourites_->clear();
             shownGroup_ = -1;
             SelectGroup(std::min(group, treeFavourites_->topLevelItemCount() - 1));
         } else {
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-                DeleteTaskFiles(*tasks[*row]);
-                tasks.erase(tasks.begin() + *row);
-            }
+            for (int row : rows)
+                DeleteTaskFiles(*tasks[row]);
+            lists_.Change([group, rows](TaskLists::Edit& edit) {
+                TaskList& groupTasks = edit.Favourites()[group].tasks;
+                for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                    groupTasks.erase(groupTasks.begin() + *row);
+            });
             ShowGroup(group, std::min(rows.front(), static_cast<int>(tasks.size()) - 1));
         }
         EnableCommands();
     }
-    SaveFavourites();
 }
 
 // Copies of the selected favourites that are not in Running yet join its

@@ -11,15 +11,7 @@
 
 namespace karvelo {
 
-std::vector<TOptions*> TLogoAppForm::RunningTasks() const {
-    return listRunning_->Tasks();
-}
-
-bool TLogoAppForm::HasRunningRow(const TOptions* task) const {
-    return listRunning_->RowOf(task) >= 0;
-}
-
-TTaskMark TLogoAppForm::ShownMark(TOptions& task) const {
+TTaskMark TLogoAppForm::ShownMark(const TOptions& task) const {
     const int row = listRunning_->RowOf(&task);
     return row < 0 ? TTaskMark::None : MarkOfStateImage(listRunning_->StateImageAt(row));
 }
@@ -30,31 +22,17 @@ void TLogoAppForm::StepsWaiting() {
         this, [this] { dispatcher_->RunSteps(); }, Qt::QueuedConnection);
 }
 
-void TLogoAppForm::MoveToFinished(TOptions& task) {
-    const int row = listRunning_->RowOf(&task);
-    if (row < 0)
-        return;
-    auto copy = std::make_unique<TOptions>();
-    copy->CopyFrom(&task);
-    statusLog_.Copy(task.Id(), copy->Id());
-    DrawTaskRow(*listFinished_, listFinished_->AddTask(std::move(copy)));
-    listFinished_->SortAgain();
+// Rows that join a list are drawn; a finished task's row takes its place
+// in the sorted Finished list.
+void TLogoAppForm::RowsJoined(TaskListView& list, int first, int last) {
+    for (int row = first; row <= last; ++row)
+        DrawTaskRow(list, row);
+    if (&list == listFinished_ && !loadingLists_)
+        list.SortAgain();
+}
 
-    const auto selected = listRunning_->SelectedRows();
-    const bool wasSelected = selected.size() == 1 && selected.front() == row;
-    if (RepeatsAfterFinish(task)) {
-        task.SetStart(TStart::startAt);
-        task.SetStartTime(NextRepeatTime(task, Now()));
-        DrawTaskRow(*listRunning_, row);
-    } else {
-        dispatcher_->Forget(task);
-        statusLog_.Forget(task.Id());
-        listRunning_->TakeTask(row);
-    }
-    if (wasSelected && listRunning_->RowCount() > 0)
-        listRunning_->SelectRow(std::min(row, listRunning_->RowCount() - 1));
-    SaveRunningList();
-    SaveFinishedList();
+void TLogoAppForm::RowChanged(TaskListKind list, int row) {
+    DrawTaskRow(list == TaskListKind::Running ? *listRunning_ : *listFinished_, row);
 }
 
 // Whether the task is the selected Running row shown by the information panel.
@@ -107,7 +85,7 @@ void TLogoAppForm::WorkerEnded() {
 }
 
 void TLogoAppForm::StatusChanged(const TOptions& task) {
-    statusLog_.Add(task.Id(), {task.Status(), task.Error()});
+    lists_.Log().Add(task.Id(), {task.Status(), task.Error()});
     Redraw(&task);
     if (ShownInRunInfo(task))
         ShowTaskInfo(*listRunning_);

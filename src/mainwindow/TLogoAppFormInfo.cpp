@@ -63,7 +63,7 @@ void TLogoAppForm::ShowTaskInfo(TaskListView& list) {
     TOptions* task = rows.empty() ? nullptr : list.TaskAt(rows.front());
     panel.ShowTask(task, rows.empty() ? -1 : list.StateImageAt(rows.front()), autoRun_->isChecked(),
                    Now());
-    panel.ShowStatusLog(task ? statusLog_.Of(task->Id()) : std::deque<StatusLine>{});
+    panel.ShowStatusLog(task ? lists_.Log().Of(task->Id()) : std::deque<StatusLine>{});
     if (panel.ShowAlternates(task))
         panel.Alternates().CopySelectionToEdit();
     EnableAlternateCommands();

@@ -103,10 +103,8 @@ void TLogoAppForm::AddNewTask(const TOptions& record, bool alwaysStartNow) {
     added.CopyFrom(&record);
     ApplyMirrors(added, mirrors_, Now());
     PrepareNewTask(added, Now());
-    dispatcher_->Lists().Run([this, task, &added, alwaysStartNow] {
-        const int row = listRunning_->AddTask(std::move(*task));
-        DrawTaskRow(*listRunning_, row);
-        listRunning_->SelectRow(row);
+    lists_.Change([this, task, &added, alwaysStartNow](TaskLists::Edit& edit) {
+        listRunning_->SelectRow(edit.Add(TaskListKind::Running, std::move(*task)));
         if (StartsAtOnce(added, *settings_) ||
             (alwaysStartNow && added.Start() == TStart::startNowAll)) {
             added.SetStartAddress("");
@@ -114,7 +112,6 @@ void TLogoAppForm::AddNewTask(const TOptions& record, bool alwaysStartNow) {
             dispatcher_->StartTask(added);
             ChkThreadsExecute();
         }
-        SaveRunningList();
     });
 }
 
@@ -124,8 +121,7 @@ void TLogoAppForm::EditPropertiesExecute() {
         DownlPropertiesExecute();
         break;
     case 1:
-        ShowTaskProperties(*listFinished_,
-                           [this](TOptions&, const std::string&) { SaveFinishedList(); });
+        ShowTaskProperties(*listFinished_, [](TOptions&, const std::string&) {});
         break;
     default:
         break;
@@ -148,9 +144,7 @@ void TLogoAppForm::DownlPropertiesExecute() {
         case TEditFollowUp::None:
             break;
         }
-        Redraw(&task);
         ShowTaskInfo(*listRunning_);
-        SaveRunningList();
     });
 }
 
@@ -204,14 +198,13 @@ void TLogoAppForm::ShowTaskProperties(
     auto edited = std::make_shared<TOptions>();
     edited->CopyFrom(&dialog.OwnOptions());
     ApplyMirrors(*edited, mirrors_, Now());
-    dispatcher_->Lists().Run([this, &list, ref, edited, afterEdit = std::move(afterEdit)] {
-        const int row = list.RowOf(ref);
-        if (row < 0)
+    lists_.Change([&list, ref, edited, afterEdit = std::move(afterEdit)](TaskLists::Edit& edit) {
+        if (list.RowOf(ref) < 0)
             return; // the task left the list while the dialog was open
         const std::string previousFile = ref.task->SaveToFile();
         TakeEditedTask(*ref.task, *edited);
         afterEdit(*ref.task, previousFile);
-        DrawTaskRow(list, row);
+        edit.Edited(list.Kind(), *ref.task);
     });
 }
 
@@ -227,7 +220,7 @@ void TLogoAppForm::DownlScheduleExecute() {
         return;
     const TStart start = dialog.Start();
     const TDateTime startTime = dialog.StartTime();
-    dispatcher_->Lists().Run([this, tasks, start, startTime] {
+    lists_.Serial().Run([this, tasks, start, startTime] {
         for (const TaskRef& ref : tasks) {
             if (listRunning_->RowOf(ref) < 0)
                 continue;

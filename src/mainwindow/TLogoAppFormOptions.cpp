@@ -83,12 +83,10 @@ void TLogoAppForm::ToolsOptionsExecute() {
 // Running tasks that used the settings' proxies as they were before the
 // dialog use them as they are now; tasks given their own proxy keep it.
 void TLogoAppForm::RunningTasksFollowProxies(std::shared_ptr<const TOptions> before) {
-    dispatcher_->Lists().Run([this, before] {
-        bool changed = false;
+    lists_.Change([this, before](TaskLists::Edit& edit) {
         for (TOptions* task : listRunning_->Tasks())
-            changed = FollowSettingsProxies(*task, *before, *settings_) || changed;
-        if (changed)
-            SaveRunningList();
+            if (FollowSettingsProxies(*task, *before, *settings_))
+                edit.Edited(TaskListKind::Running, *task);
     });
 }
 

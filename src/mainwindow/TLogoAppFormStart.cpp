@@ -54,7 +54,9 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     SetProgramFolder(programFolder_);
     settings_ = std::make_unique<TOptions>();
     DispatchView& view = *this;
-    dispatcher_ = std::make_unique<TaskDispatcher>(*settings_, view, [this] { return Now(); });
+    dispatcher_ =
+        std::make_unique<TaskDispatcher>(*settings_, lists_, view, [this] { return Now(); });
+    lists_.Attach(dispatcher_.get());
     dispatcher_->SetStartingUp(true);
     SplashStatus("Initializing");
 
@@ -162,15 +164,25 @@ void TLogoAppForm::ViewStatusColumnClick(bool shown) {
     PlacementSettings().setValue("LogoAppForm/StatusColumn", shown);
 }
 
+// The favourite groups in order of their names.
 void TLogoAppForm::LoadLists() {
-    LoadList(*listFinished_, TaskStore::kFinished);
-    favourites_ = store_.LoadFavourites();
-    LoadList(*listRunning_, TaskStore::kRunning);
+    loadingLists_ = true;
+    const ScopeExit loaded([this] { loadingLists_ = false; });
+    LoadList(*listFinished_, TaskListKind::Finished, TaskStore::kFinished);
+    std::vector<FavouriteGroup> groups = store_.LoadFavourites();
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const FavouriteGroup& a, const FavouriteGroup& b) {
+                         return QString::fromStdString(a.name).localeAwareCompare(
+                                    QString::fromStdString(b.name)) < 0;
+                     });
+    lists_.LoadFavourites(std::move(groups));
+    LoadList(*listRunning_, TaskListKind::Running, TaskStore::kRunning);
 }
 
-void TLogoAppForm::LoadList(TaskListView& list, const std::string& base) {
-    for (auto& task : store_.LoadTaskList(base))
-        DrawTaskRow(list, list.AddTask(std::move(task)));
+void TLogoAppForm::LoadList(TaskListView& list, TaskListKind kind, const std::string& base) {
+    lists_.Load(kind, store_.LoadTaskList(base));
+    for (int row = 0; row < list.RowCount(); ++row)
+        DrawTaskRow(list, row);
     list.SortBy(0, true);
     list.SelectRow(0);
 }
@@ -217,9 +229,7 @@ void TLogoAppForm::FormDestroy() {
     header_.windowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     SaveSettings();
     dispatcher_->Shutdown();
-    SaveRunningList();
-    SaveFinishedList();
-    SaveFavourites();
+    lists_.SaveAll();
 }
 
 void TLogoAppForm::SaveSettings() {
@@ -232,27 +242,14 @@ void TLogoAppForm::SaveSettings() {
 }
 
 void TLogoAppForm::SessionEnd() {
-    SaveRunningList();
-    SaveFinishedList();
-    SaveFavourites();
+    lists_.SaveAll();
     forceClose_ = true;
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TLogoAppForm::SaveRunningList() {
-    store_.SaveTaskList(TaskStore::kRunning, listRunning_->Tasks(), true);
-    RetransferToDll();
-}
-
-void TLogoAppForm::SaveFinishedList() {
-    store_.SaveTaskList(TaskStore::kFinished, listFinished_->Tasks(), false);
-}
-
-void TLogoAppForm::SaveFavourites() {
-    std::vector<const FavouriteGroup*> groups;
-    for (const FavouriteGroup& group : favourites_)
-        groups.push_back(&group);
-    store_.SaveFavourites(groups);
+void TLogoAppForm::Saved(TaskListKind list) {
+    if (list == TaskListKind::Running)
+        RetransferToDll();
 }
 
 } // namespace karvelo

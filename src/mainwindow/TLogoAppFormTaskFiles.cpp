@@ -78,7 +78,7 @@ void TLogoAppForm::BuildTaskFileCommands() {
         save->setEnabled(list && !list->SelectedRows().empty());
     };
     for (TaskListView* list : {listRunning_, listFinished_})
-        connect(list, &QTreeWidget::itemSelectionChanged, this, follow);
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
     connect(pageControl_, &QTabWidget::currentChanged, this, follow);
     follow();
 }
@@ -170,15 +170,13 @@ void TLogoAppForm::LoadTaskFile(const std::string& path) {
         copies->push_back(std::make_unique<TOptions>());
         copies->back()->CopyFrom(task);
     }
-    dispatcher_->Lists().Run([this, copies] {
+    lists_.Change([this, copies](TaskLists::Edit& edit) {
+        edit.Write(TaskListKind::Running);
         int added = -1;
-        for (auto& task : *copies) {
-            added = listRunning_->AddTask(std::move(task));
-            DrawTaskRow(*listRunning_, added);
-        }
+        for (auto& task : *copies)
+            added = edit.Add(TaskListKind::Running, std::move(task));
         if (added >= 0)
             listRunning_->SelectRow(added);
-        SaveRunningList();
     });
 }
 
@@ -201,7 +199,8 @@ void TLogoAppForm::ImportTextFile(const std::string& path) {
         return;
     const std::vector<ImportRow> chosen = dialog.Rows();
     const bool serverPathNames = dialog.ServerPathNames();
-    dispatcher_->Lists().Run([this, chosen, serverPathNames] {
+    lists_.Change([this, chosen, serverPathNames](TaskLists::Edit& edit) {
+        edit.Write(TaskListKind::Running);
         bool duplicates = false;
         int added = -1;
         for (const ImportRow& row : chosen) {
@@ -217,8 +216,7 @@ void TLogoAppForm::ImportTextFile(const std::string& path) {
                 duplicates = true;
                 continue;
             }
-            added = listRunning_->AddTask(std::move(task));
-            DrawTaskRow(*listRunning_, added);
+            added = edit.Add(TaskListKind::Running, std::move(task));
         }
         if (duplicates)
             prompter_.Message({"Some imported tasks were already present on the list.\r\nThey "
@@ -227,7 +225,6 @@ void TLogoAppForm::ImportTextFile(const std::string& path) {
                                MsgButton::None, MsgIcon::Information});
         if (added >= 0)
             listRunning_->SelectRow(added);
-        SaveRunningList();
     });
 }
 

@@ -286,8 +286,8 @@ int Run(const GetOptions& o) {
                   .caPath = o.caPath.empty() ? "" : AbsolutePath(o.caPath),
                   .insecure = o.insecure});
     Globals().IcmpAvailable = Pinger().Available();
-    TOptions* record = task.get();
-    host.running.push_back(std::move(task));
+    // The record lives on when the task finishes: it moves to Finished.
+    TOptions* record = &host.AddRunning(std::move(task));
     host.settings.SetMaxConnections(std::max(host.settings.MaxConnections(), 1));
     host.Start(*record);
     TaskDispatcher& dispatcher = host.Dispatcher();

@@ -50,17 +50,16 @@ protected:
         task->SetWebAddress("http://" + host + ":" + std::to_string(silentPort) + "/" + name);
         task->SetSaveToFile((home / name).string());
         task->SetEnabled(true);
-        lists.running.push_back(std::move(task));
-        return *lists.running.back();
+        return lists.AddRunning(std::move(task));
     }
     void StartAll() {
-        for (TOptions* task : lists.RunningTasks())
+        for (TOptions* task : lists.Running())
             dispatcher.StartTask(*task);
         dispatcher.ChkThreadsExecute();
     }
     int Count(TRunState state) {
         int count = 0;
-        for (TOptions* task : lists.RunningTasks())
+        for (TOptions* task : lists.Running())
             count += dispatcher.RunStateOf(*task) == state ? 1 : 0;
         return count;
     }
@@ -83,7 +82,7 @@ TEST_F(Dispatcher, LimitOfConnectionsLeavesTheRestWaitingInTheQueue) {
 
         // A worker that is stopped leaves its slot to the next queued task.
         if (c.tasks > c.running) {
-            for (TOptions* task : lists.RunningTasks())
+            for (TOptions* task : lists.Running())
                 if (dispatcher.RunStateOf(*task) == TRunState::Running) {
                     dispatcher.StopTask(*task);
                     EXPECT_EQ(task->State(), TStanURL::stReady);
@@ -94,7 +93,7 @@ TEST_F(Dispatcher, LimitOfConnectionsLeavesTheRestWaitingInTheQueue) {
             EXPECT_EQ(dispatcher.QueueCount(), c.tasks - c.running - 1);
         }
         dispatcher.Shutdown();
-        lists.running.clear();
+        lists.Clear(TaskListKind::Running);
     }
 }
 
@@ -121,7 +120,7 @@ TEST_F(Dispatcher, UsedUpDialRoundsEndWorkOnlyWhileOffline) {
         EXPECT_EQ(dispatcher.ThreadCount(), c.ends ? 0 : 1) << label;
         EXPECT_EQ(dispatcher.RunStateOf(task) == TRunState::Running, !c.ends) << label;
         dispatcher.Shutdown();
-        lists.running.clear();
+        lists.Clear(TaskListKind::Running);
     }
     Globals().Online = true;
     Globals().DialRounds = 0;
@@ -167,7 +166,7 @@ TEST_F(Dispatcher, SmallerPriorityValuesAreHandedAWorkerFirst) {
         EXPECT_EQ(dispatcher.RunStateOf(*tasks[c.runs]), TRunState::Running);
         EXPECT_EQ(dispatcher.RunStateOf(*tasks[1 - c.runs]), TRunState::Waiting);
         dispatcher.Shutdown();
-        lists.running.clear();
+        lists.Clear(TaskListKind::Running);
     }
 }
 
@@ -183,12 +182,13 @@ TEST_F(Dispatcher, PerHostLimitHoldsBackOnlyTheSameHost) {
         TOptions& task = Add(host);
         task.SetWebAddress(std::string("http://") + host + path);
     }
-    TOptions& other = *lists.running[2];
+    TOptions& other = *lists.Running()[2];
     StartAll();
     const std::string waiting =
         "Connection count with 127.0.0.1 is too large. Waiting for other tasks to finish.";
     const auto sameHostWaiting = [&] {
-        return (lists.running[0]->Status() == waiting) + (lists.running[1]->Status() == waiting);
+        return (lists.Running()[0]->Status() == waiting) +
+               (lists.Running()[1]->Status() == waiting);
     };
     EXPECT_TRUE(lists.PumpUntil([&] { return sameHostWaiting() == 1; }, 10s));
     EXPECT_TRUE(
@@ -279,20 +279,19 @@ TEST(DispatcherStopEveryTask, ATaskCompletingMeanwhileMakesNoOtherOneBeSkipped) 
             task->SetWebAddress("http://127.0.0.1:" + std::to_string(port) + "/" + name);
             task->SetSaveToFile((home / name).string());
             task->SetEnabled(true);
-            lists.running.push_back(std::move(task));
-            lists.Dispatcher().StartTask(*lists.running.back());
+            lists.Dispatcher().StartTask(lists.AddRunning(std::move(task)));
         }
         lists.Dispatcher().ChkThreadsExecute();
         ASSERT_EQ(lists.Dispatcher().ThreadCount(), 4);
-        TOptions* b = lists.running[1].get();
+        TOptions* b = lists.Running()[1];
         lists.completes = b;
 
         lists.Dispatcher().StopEveryTask();
         EXPECT_EQ(lists.Dispatcher().ThreadCount(), 0) << "every task stopped";
         EXPECT_FALSE(lists.Dispatcher().TasksActive());
-        ASSERT_EQ(lists.finished.size(), 1u);
-        EXPECT_EQ(lists.finished[0].get(), b) << "the completed task is finished";
-        for (const auto& task : lists.running)
+        ASSERT_EQ(lists.Finished().size(), 1u);
+        EXPECT_EQ(lists.Finished()[0], b) << "the completed task is finished";
+        for (const TOptions* task : lists.Running())
             EXPECT_EQ(task->State(), TStanURL::stReady) << task->WebAddress();
     }
     ::close(peer);

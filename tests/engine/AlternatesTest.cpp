@@ -125,7 +125,7 @@ TEST_F(AlternatesTest, StartAddressOutsideTheListUsesTheTasksOwnUrl) {
     task.SetStartAddress("http://elsewhere.example/file.bin");
     EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
     EXPECT_TRUE(host.Saw("1/3 Downloading " + nginx.Url("file.bin")));
-    EXPECT_TRUE(host.finished.back()->StartAddress().empty()) << "a one-run request";
+    EXPECT_TRUE(host.Finished().back()->StartAddress().empty()) << "a one-run request";
 }
 
 // The task's login belongs to the task's server: an alternate on another

@@ -32,8 +32,7 @@ TOptions& RecordingHost::AddDownload(const std::string& url, const std::string& 
     task->SetWebAddress(url);
     task->SetSaveToFile(file);
     task->SetSize(-1);
-    running.push_back(std::move(task));
-    return *running.back();
+    return AddRunning(std::move(task));
 }
 
 std::string RecordingHost::Run(TOptions& task, std::chrono::seconds timeout) {
@@ -45,7 +44,7 @@ std::string RecordingHost::Run(TOptions& task, std::chrono::seconds timeout) {
 }
 
 bool RecordingHost::StopAll(std::chrono::seconds timeout) {
-    for (TOptions* task : RunningTasks())
+    for (TOptions* task : Running())
         Dispatcher().StopTask(*task);
     return PumpUntil([&] { return Dispatcher().WorkersEnded(); }, timeout);
 }

@@ -71,7 +71,7 @@ protected:
                 continue;
             }
             host.lines.clear();
-            host.finished.clear();
+            host.Clear(TaskListKind::Finished);
             check(server);
         }
     }
@@ -86,8 +86,8 @@ TEST_F(FtpInteropTest, PartialDownloadResumesInAFolderWithSpaces) {
         TOptions& task = host.AddDownload(server.Url("sub%20dir/a%20b.bin"), Local());
         EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
         EXPECT_TRUE(LocalBytes() == head + content.substr(5000));
-        ASSERT_EQ(host.finished.size(), 1u);
-        EXPECT_TRUE(host.finished[0]->Resuming());
+        ASSERT_EQ(host.Finished().size(), 1u);
+        EXPECT_TRUE(host.Finished()[0]->Resuming());
     });
 }
 

@@ -64,7 +64,7 @@ TEST_F(FtpTransferTest, DownloadsAnonymousAndNamedInPassiveAndActiveMode) {
             SCOPED_TRACE((passive ? "passive " : "active ") + login);
             fs::remove(Local());
             host.lines.clear();
-            host.finished.clear();
+            host.Clear(TaskListKind::Finished);
             host.settings.SetPassive(passive);
             TOptions& task = host.AddDownload(Url(server.Port(), "file.bin", login), Local());
             EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
@@ -72,8 +72,8 @@ TEST_F(FtpTransferTest, DownloadsAnonymousAndNamedInPassiveAndActiveMode) {
             EXPECT_TRUE(host.Saw("Checking " + Url(server.Port(), "file.bin")));
             EXPECT_TRUE(host.Saw("Connecting to 127.0.0.1"));
             EXPECT_TRUE(host.Saw("1/3 Downloading " + Url(server.Port(), "file.bin")));
-            ASSERT_EQ(host.finished.size(), 1u);
-            EXPECT_EQ(host.finished[0]->Size(), 300000);
+            ASSERT_EQ(host.Finished().size(), 1u);
+            EXPECT_EQ(host.Finished()[0]->Size(), 300000);
         }
 }
 
@@ -88,8 +88,8 @@ TEST_F(FtpTransferTest, PartialFileIsResumedAtItsEnd) {
     TOptions& task = host.AddDownload(Url(vsftpd.Port(), "file.bin"), Local());
     EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
     EXPECT_TRUE(LocalBytes() == head + content.substr(5000));
-    ASSERT_EQ(host.finished.size(), 1u);
-    EXPECT_TRUE(host.finished[0]->Resuming());
+    ASSERT_EQ(host.Finished().size(), 1u);
+    EXPECT_TRUE(host.Finished()[0]->Resuming());
 }
 
 TEST_F(FtpTransferTest, ServerRefusingRestartsIsDownloadedFromTheStart) {
@@ -99,8 +99,8 @@ TEST_F(FtpTransferTest, ServerRefusingRestartsIsDownloadedFromTheStart) {
     TOptions& task = host.AddDownload(Url(server.Port(), "file.bin"), Local());
     EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
     EXPECT_TRUE(LocalBytes() == content);
-    ASSERT_EQ(host.finished.size(), 1u);
-    EXPECT_FALSE(host.finished[0]->Resuming());
+    ASSERT_EQ(host.Finished().size(), 1u);
+    EXPECT_FALSE(host.Finished()[0]->Resuming());
 }
 
 TEST_F(FtpTransferTest, MissingFileIsReportedOnce) {
@@ -274,19 +274,19 @@ TEST_F(FtpTransferTest, UploadDeletesOrRenamesAnExistingFile) {
     served.Write("readme", older);
     for (const std::string name : {"a.zip", "readme"}) {
         SCOPED_TRACE(name);
-        host.finished.clear();
+        host.Clear(TaskListKind::Finished);
         TOptions& renaming = AddUpload(Url(server.Port(), name, login), local);
         renaming.SetForceOverwrite(true);
         renaming.SetOverWrite(TOverwrite::ovRename);
         EXPECT_EQ(host.Run(renaming), "Finished") << host.Transcript();
         EXPECT_TRUE(test::ReadFileBytes(served / name) == older) << "the old file stays";
-        ASSERT_EQ(host.finished.size(), 1u);
-        const std::string renamed = UrlFileName(host.finished[0]->WebAddress());
+        ASSERT_EQ(host.Finished().size(), 1u);
+        const std::string renamed = UrlFileName(host.Finished()[0]->WebAddress());
         EXPECT_TRUE(name == "a.zip" ? renamed.starts_with("a ") && renamed.ends_with(".zip")
                                     : renamed.starts_with(" ") && renamed.ends_with("readme"))
             << renamed;
-        EXPECT_FALSE(host.finished[0]->ForceOverwrite());
-        EXPECT_EQ(host.finished[0]->TCPUser(), "writer");
+        EXPECT_FALSE(host.Finished()[0]->ForceOverwrite());
+        EXPECT_EQ(host.Finished()[0]->TCPUser(), "writer");
         EXPECT_TRUE(test::ReadFileBytes(served / renamed) == content) << renamed;
     }
 }

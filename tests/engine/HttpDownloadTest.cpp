@@ -46,10 +46,10 @@ TEST_F(HttpDownloadTest, WholeFileFromNginx) {
     EXPECT_EQ(host.Run(task), "Finished");
     EXPECT_TRUE(LocalBytes() == content);
     EXPECT_TRUE(host.Saw("1/3 Downloading " + nginx.Url("file.bin")));
-    ASSERT_EQ(host.finished.size(), 1u) << "moved to the Finished list";
-    EXPECT_EQ(host.finished[0]->Size(), 300000);
-    EXPECT_TRUE(host.finished[0]->Resuming());
-    EXPECT_EQ(host.finished[0]->State(), TStanURL::stReady);
+    ASSERT_EQ(host.Finished().size(), 1u) << "moved to the Finished list";
+    EXPECT_EQ(host.Finished()[0]->Size(), 300000);
+    EXPECT_TRUE(host.Finished()[0]->Resuming());
+    EXPECT_EQ(host.Finished()[0]->State(), TStanURL::stReady);
 }
 
 TEST_F(HttpDownloadTest, ResumesAfterCutsWithAndWithoutRollBack) {
@@ -108,8 +108,8 @@ TEST_F(HttpDownloadTest, ChangedLengthInTheContentRangeRestartsTheFile) {
     EXPECT_TRUE(host.Saw("File size has been changed. Restarting download from the beginning."))
         << host.Transcript();
     EXPECT_TRUE(LocalBytes() == content);
-    ASSERT_EQ(host.finished.size(), 1u);
-    EXPECT_EQ(host.finished[0]->Size(), int64_t(content.size()));
+    ASSERT_EQ(host.Finished().size(), 1u);
+    EXPECT_EQ(host.Finished()[0]->Size(), int64_t(content.size()));
 }
 
 // A body of unknown length (chunked, without Content-Length) is fetched to
@@ -124,12 +124,12 @@ TEST_F(HttpDownloadTest, ChunkedBodyAndRefusedHeadAreDownloaded) {
           nginx.Url("proxied/chunked/file.bin"), nginx.Url("proxied/nohead/file.bin")}) {
         SCOPED_TRACE(url);
         fs::remove(Local());
-        host.finished.clear();
+        host.Clear(TaskListKind::Finished);
         TOptions& task = host.AddDownload(url, Local());
         EXPECT_EQ(host.Run(task), "Finished") << host.Transcript();
         EXPECT_TRUE(LocalBytes() == content) << LocalBytes().size();
-        ASSERT_EQ(host.finished.size(), 1u);
-        EXPECT_EQ(host.finished[0]->Size(), int64_t(content.size()));
+        ASSERT_EQ(host.Finished().size(), 1u);
+        EXPECT_EQ(host.Finished()[0]->Size(), int64_t(content.size()));
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(HttpDownloadTest, BasicAuthAndRedirects) {
     TOptions& moved = host.AddDownload(nginx.Url("moved/a.zip"), Local("a.zip"));
     EXPECT_EQ(host.Run(moved), "Finished");
     EXPECT_TRUE(LocalBytes("a.zip") == content);
-    const TOptions& done = *host.finished.back();
+    const TOptions& done = *host.Finished().back();
     EXPECT_EQ(done.WebAddress(), "http://127.0.0.1/a.zip");
     EXPECT_EQ(done.EnteredAddress(), "http://127.0.0.1/moved/a.zip");
 }

@@ -30,7 +30,7 @@ protected:
         TaskListView& list = window->ListRunning();
         list.clearSelection();
         for (const std::string& name : names)
-            list.topLevelItem(list.RowOf(Named(name)))->setSelected(true);
+            list.SetRowSelected(list.RowOf(Named(name)), true);
     }
     void RunAll() {
         SelectAll();

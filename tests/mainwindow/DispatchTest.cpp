@@ -102,7 +102,7 @@ TEST_F(Dispatch, RunLeavesDisabledAndRunningTasksAloneAndReportsInvalidOnes) {
     upload->SetWebAddress("ftp://127.0.0.1/up.bin");
     upload->SetSaveToFile((home / "no such file").string());
     upload->SetEnabled(true);
-    const int uploadRow = window->ListRunning().AddTask(std::move(upload));
+    const int uploadRow = AddRunning(std::move(upload));
     window->DrawTaskRow(window->ListRunning(), uploadRow);
     EXPECT_EQ(window->ListRunning().StateImageAt(uploadRow), kStateInvalid);
 
@@ -260,7 +260,7 @@ TEST_F(Dispatch, DeleteAsksThenRemovesTasksAndTheirFiles) {
         home.Write(name, "x");
     Open();
     window->ListRunning().selectAll();
-    window->ListRunning().topLevelItem(2)->setSelected(false); // a and b, sorted by name
+    window->ListRunning().SetRowSelected(2, false); // a and b, sorted by name
 
     bool asked = false;
     window->SetDeleteDialogRunner([&](TDlgDeleteTask& dialog) {

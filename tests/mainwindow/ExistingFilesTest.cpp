@@ -157,7 +157,7 @@ TEST_F(ExistingFiles, AddToRunningDoesWhatEachAnswerToAnExistingFileSays) {
     const TOptions& resumed = *window->ListFinished().TaskAt(row);
     EXPECT_EQ(resumed.SaveToFile(), whole);
     EXPECT_NE(resumed.LastCheck(), 0) << "the server was asked";
-    EXPECT_EQ(window->ListFinished().topLevelItem(row)->text(1), "100%");
+    EXPECT_EQ(window->ListFinished().Text(row, 1), "100%");
     EXPECT_TRUE(ReadFileBytes(whole) == content);
 }
 

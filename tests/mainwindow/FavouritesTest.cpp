@@ -204,7 +204,7 @@ TEST_F(Favourites, AddingToAGroupSkipsTasksItHeldBefore) {
     // Two tasks alike selected in one command both go in.
     auto twin = Download("a.bin");
     twin->SetSaveToFile((home / "other.bin").string());
-    window->ListRunning().AddTask(std::move(twin));
+    AddRunning(std::move(twin));
     window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(0);
     SelectAll();
     groupNames = {"Again"};
@@ -298,7 +298,9 @@ TEST_F(Favourites, FavouritesGoBackToRunning) {
     groupNames = {"One"};
     chosenGroups = {-1};
     window->FavAddExecute();
-    window->ListRunning().TakeTask(0);
+    window->Lists().Change([this](TaskLists::Edit& edit) {
+        edit.Remove(TaskListKind::Running, TaskRef::Of(Task(0)));
+    });
     window->ListFavourites().SelectRow(0);
 
     window->findChild<QAction*>("GeneralMoveToRun")->trigger();

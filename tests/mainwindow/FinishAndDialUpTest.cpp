@@ -203,7 +203,7 @@ TEST_F(DialUpWindow, OfflineWithoutDialingTheTasksWait) {
     window->GlobalSettings().SetUseConnection(false);
     auto task = Download("wait.bin");
     TOptions* record = task.get();
-    window->ListRunning().AddTask(std::move(task));
+    AddRunning(std::move(task));
     window->IPWatchStatusChanged(false);
     EXPECT_EQ(window->DialStatus(), "  Disconnected");
     window->Dispatcher().StartTask(*record);

@@ -65,7 +65,7 @@ TEST_F(RunningStatus, ARefusedLoginIsNamedAndTheLoginAddedLaterIsUsed) {
     EXPECT_TRUE(Log().contains("The server refused the login: 401")) << Log().toStdString();
     EXPECT_TRUE(Log().endsWith(QString::fromStdString(refused))) << Log().toStdString();
     EXPECT_FALSE(window->ListRunning().isColumnHidden(kStatusColumn));
-    EXPECT_EQ(window->ListRunning().topLevelItem(0)->text(kStatusColumn).toStdString(), refused);
+    EXPECT_EQ(window->ListRunning().Text(0, kStatusColumn).toStdString(), refused);
 
     answer = [](TDlgRunProperties& dialog) {
         dialog.findChild<QLineEdit*>("EditUser")->setText(NginxPeer::kUser);
@@ -165,7 +165,7 @@ TEST_F(RunningStatus, AddressesAreShownAndCopiedWithTheirPort) {
         const QString shown = QString::fromStdString(cases[row].shown);
         SCOPED_TRACE(cases[row].typed);
         window->ListRunning().SelectRow(row);
-        EXPECT_EQ(window->ListRunning().topLevelItem(row)->text(3), shown);
+        EXPECT_EQ(window->ListRunning().Text(row, 3), shown);
         EXPECT_EQ(window->findChild<QLabel*>("StatusText")->text(), shown);
         window->EditCopy1Execute();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);

@@ -166,8 +166,8 @@ TEST_F(TaskDialogCommands, ScheduleSetsTheStartOfEverySelectedTask) {
     window->GlobalSettings().SetStartTime(kNow + 1.25); // tomorrow 18:00
     TaskListView& list = window->ListRunning();
     list.clearSelection();
-    list.topLevelItem(0)->setSelected(true);
-    list.topLevelItem(2)->setSelected(true);
+    list.SetRowSelected(0, true);
+    list.SetRowSelected(2, true);
     std::vector<TStart> presetStarts;
     window->SetScheduleDialogRunner([&](TDlgScheduleAll& dialog) {
         presetStarts.push_back(dialog.Start());

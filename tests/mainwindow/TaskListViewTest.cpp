@@ -1,5 +1,6 @@
 #include "mainwindow/TaskListView.h"
 
+#include "mainwindow/TaskListModel.h"
 #include "mainwindow/TaskRow.h"
 
 #include <QCoreApplication>
@@ -35,13 +36,28 @@ protected:
     }
 };
 
-TEST(TaskListView, RowsAreFoundAfterSortingAndRemoval) {
-    TaskListView list("List");
+// A view of the Running list of its own task lists.
+class TaskListViewTest : public ::testing::Test {
+protected:
+    // Adds the task to the list and draws its row.
+    int Add(std::unique_ptr<TOptions> task) {
+        int row = -1;
+        lists.Change(
+            [&](TaskLists::Edit& edit) { row = edit.Add(TaskListKind::Running, std::move(task)); });
+        list.DrawRow(row, kNow);
+        return row;
+    }
+
+    TaskLists lists{nullptr, [] { return kNow; }};
+    TaskListView list{"List", lists, TaskListKind::Running};
+};
+
+TEST_F(TaskListViewTest, RowsAreFoundAfterSortingAndRemoval) {
     std::vector<TOptions*> tasks;
     for (const char* name : {"b.zip", "d.zip", "a.zip", "c.zip"}) {
         auto task = Download(name);
         tasks.push_back(task.get());
-        list.DrawRow(list.AddTask(std::move(task)), kNow);
+        Add(std::move(task));
     }
     const auto everyRowFound = [&] {
         return std::all_of(tasks.begin(), tasks.end(),
@@ -54,9 +70,10 @@ TEST(TaskListView, RowsAreFoundAfterSortingAndRemoval) {
     list.SortBy(0, false);
     EXPECT_EQ(list.RowOf(tasks[1]), 0);
 
-    const std::unique_ptr<TOptions> taken = list.TakeTask(list.RowOf(tasks[3]));
-    EXPECT_EQ(taken.get(), tasks[3]);
-    EXPECT_EQ(list.RowOf(tasks[3]), -1);
+    const TaskRef taken = TaskRef::Of(*tasks[3]);
+    lists.Change([&](TaskLists::Edit& edit) { edit.Remove(TaskListKind::Running, taken); });
+    EXPECT_EQ(list.RowOf(taken), -1);
+    EXPECT_EQ(list.RowCount(), 3);
     tasks.pop_back();
     EXPECT_TRUE(everyRowFound());
     TOptions stranger;
@@ -65,14 +82,13 @@ TEST(TaskListView, RowsAreFoundAfterSortingAndRemoval) {
 
 // A row added to a list whose header shows an arrow takes its place in
 // that order; after the sort by finish time (no arrow) it stays last.
-TEST(TaskListView, AnAddedRowTakesItsPlaceInTheShownOrder) {
-    TaskListView list("List");
+TEST_F(TaskListViewTest, AnAddedRowTakesItsPlaceInTheShownOrder) {
     for (const char* name : {"b.zip", "d.zip"})
-        list.DrawRow(list.AddTask(Download(name)), kNow);
+        Add(Download(name));
     list.SortBy(0, true);
     auto added = Download("a.zip");
     TOptions* a = added.get();
-    list.DrawRow(list.AddTask(std::move(added)), kNow);
+    Add(std::move(added));
     list.SortAgain();
     EXPECT_EQ(list.RowOf(a), 0);
 
@@ -80,17 +96,16 @@ TEST(TaskListView, AnAddedRowTakesItsPlaceInTheShownOrder) {
     auto last = Download("0.zip");
     last->SetLastFinish(kNow);
     TOptions* zero = last.get();
-    list.DrawRow(list.AddTask(std::move(last)), kNow);
+    Add(std::move(last));
     list.SortAgain();
     EXPECT_EQ(list.RowOf(zero), 3);
 }
 
-TEST(TaskListView, SelectedRowsComeInOrderOnce) {
-    TaskListView list("List");
+TEST_F(TaskListViewTest, SelectedRowsComeInOrderOnce) {
     for (const char* name : {"a.zip", "b.zip", "c.zip", "d.zip"})
-        list.DrawRow(list.AddTask(Download(name)), kNow);
+        Add(Download(name));
     for (int row : {3, 0, 2})
-        list.topLevelItem(row)->setSelected(true);
+        list.SetRowSelected(row, true);
     EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 2, 3}));
     list.selectAll();
     EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
@@ -98,10 +113,9 @@ TEST(TaskListView, SelectedRowsComeInOrderOnce) {
 
 // Texts are made when they are wanted; a redrawn row on screen is painted
 // again with the task's new values.
-TEST(TaskListView, ARedrawnRowShowsTheTasksNewTexts) {
-    TaskListView list("List");
+TEST_F(TaskListViewTest, ARedrawnRowShowsTheTasksNewTexts) {
     for (const char* name : {"a.zip", "b.zip"})
-        list.DrawRow(list.AddTask(Download(name)), kNow);
+        Add(Download(name));
     TOptions& task = *list.TaskAt(1);
     task.SetComment("first");
     list.DrawRow(1, kNow);
@@ -110,15 +124,15 @@ TEST(TaskListView, ARedrawnRowShowsTheTasksNewTexts) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     PaintLog log(list.viewport());
     QCoreApplication::processEvents();
-    EXPECT_EQ(list.topLevelItem(1)->text(5), "first");
+    EXPECT_EQ(list.Text(1, 5), "first");
 
     task.SetComment("second\r\nline");
-    EXPECT_EQ(list.topLevelItem(1)->text(5), "first"); // until the row is redrawn
+    EXPECT_EQ(list.Text(1, 5), "first"); // until the row is redrawn
     log.painted = QRegion();
     list.DrawRow(1, kNow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.painted.isEmpty(); }, 2000));
-    EXPECT_TRUE(log.painted.contains(list.visualItemRect(list.topLevelItem(1))));
-    EXPECT_EQ(list.topLevelItem(1)->text(5), "second line");
+    EXPECT_TRUE(log.painted.contains(list.visualRect(list.Model().index(1, 0))));
+    EXPECT_EQ(list.Text(1, 5), "second line");
 }
 
 } // namespace

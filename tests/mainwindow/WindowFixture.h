@@ -103,6 +103,13 @@ protected:
     }
 
     void SelectAll() { window->ListRunning().selectAll(); }
+    // Adds the task to the window's Running list; its row.
+    int AddRunning(std::unique_ptr<TOptions> task) {
+        int row = -1;
+        window->Lists().Change(
+            [&](TaskLists::Edit& edit) { row = edit.Add(TaskListKind::Running, std::move(task)); });
+        return row;
+    }
     TOptions& Task(int row) { return *window->ListRunning().TaskAt(row); }
 };
 

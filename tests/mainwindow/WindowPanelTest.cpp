@@ -482,7 +482,7 @@ TEST_F(WindowPanel, WhatIsSavedDoesNotDependOnWhatWasPainted) {
     Task(0).SetWebAddress(doubled);
     window->ShowAtStart();
     window->grab(); // paints every row
-    EXPECT_EQ(window->ListRunning().topLevelItem(0)->text(1), "0%") << "the file has gone";
+    EXPECT_EQ(window->ListRunning().Text(0, 1), "0%") << "the file has gone";
     window->SessionEnd();
     const TaskList stored =
         TaskStore(home.path().string() + "/", prompter).LoadTaskList(TaskStore::kRunning);
@@ -493,7 +493,7 @@ TEST_F(WindowPanel, WhatIsSavedDoesNotDependOnWhatWasPainted) {
     window->DrawTaskRow(window->ListRunning(), 0);
     EXPECT_EQ(Task(0).CurrentSize(), 0);
     EXPECT_EQ(Task(0).WebAddress(), "http://127.0.0.1/a/gone.zip");
-    EXPECT_EQ(window->ListRunning().topLevelItem(0)->text(1), "0%");
+    EXPECT_EQ(window->ListRunning().Text(0, 1), "0%");
 }
 
 TEST_F(WindowPanel, HttpsTrustComesFromTheWindowsSettingsFile) {

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     list.clearSelection();
     for (int row = 0; row < list.RowCount(); ++row)
         if (list.TaskAt(row)->CurrentSize() > 0)
-            list.topLevelItem(row)->setSelected(true);
+            list.SetRowSelected(row, true);
     window.DownlPlayExecute();
     Settle(800);
     window.grab().save(QString::fromStdString(out + "/main-window.png"));
