@@ -186,8 +186,13 @@ private:
     Outcome lastCheck_;            // of the last check, as later steps judge it
     Outcome lastTrouble_;          // of the run's last request that named a trouble
     RequestState request_;
-    // How the run ends so far: complete, and whether its closing line is shown.
-    AttemptResult end_;
+    // How the run ends so far, as its steps and the results of its attempts
+    // found.
+    struct RunEnd {
+        bool complete = false;    // the run reached its goal
+        bool statusShown = false; // its closing line is shown: the end adds none
+    };
+    RunEnd end_;
     bool diskFull_ = false;
     bool altDataChanged_ = false;
     bool searchMode_ = false;
