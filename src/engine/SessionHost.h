@@ -27,6 +27,7 @@ public:
     // records on it what it finds (size, resume, a redirect's address).
     virtual TServerItem& Item() = 0;
     virtual RequestState& Request() = 0;
+    // The run was told to stop.
     virtual bool Terminated() const = 0;
 
     virtual void ReportStatus(const std::string& text, bool error) = 0;
@@ -63,8 +64,9 @@ public:
     // Takes the running byte count of a transfer; true when the transfer
     // reached the truncation limit and must stop there.
     virtual bool OnData(int64_t transferredNow) = 0;
-    // Ends a transfer: the staged bytes written out and the progress shown.
+    // Writes the staged bytes into the target.
     virtual void FlushStaging() = 0;
+    // Shows the transfer's progress on the task.
     virtual void ShowProgress() = 0;
 
 protected:

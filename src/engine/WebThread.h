@@ -39,7 +39,8 @@ public:
     TWebThread& operator=(const TWebThread&) = delete;
 
     // On the GUI thread: takes the run's copies of the task and the
-    // settings, reports running, and starts the run on its own thread.
+    // settings, marks the worker running, and starts the run on its own
+    // thread.
     void Start(const WorkerStart& start);
     // Asks the run to stop: interrupts the running session (an HTTP request
     // ends at once; the FTP client, which only the worker may touch, is
