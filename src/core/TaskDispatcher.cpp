@@ -149,7 +149,7 @@ TWebThread* TaskDispatcher::ObtainThread() {
     return threads_.back().get();
 }
 
-bool TaskDispatcher::Launch(TOptions& task, TStart workStart, int minSize, int maxSize, bool boss) {
+bool TaskDispatcher::Launch(TOptions& task, TStart workStart, bool boss) {
     TWebThread* thread = ObtainThread();
     if (!thread)
         return false;
@@ -158,12 +158,7 @@ bool TaskDispatcher::Launch(TOptions& task, TStart workStart, int minSize, int m
     for (const Worker& old : retiring_)
         if (old->TaskRecord() == &task)
             old->Detach();
-    thread->SetOpcje(&task);
-    thread->SetWorkStart(workStart);
-    thread->SetGOpcje(settings_);
-    thread->SetQueueValues(minSize, maxSize, boss);
-    thread->SetRunState(TWebThread::kRunning);
-    thread->Start();
+    thread->Start({.task = &task, .settings = &settings_, .workStart = workStart, .boss = boss});
     return true;
 }
 
@@ -287,7 +282,7 @@ void TaskDispatcher::StartQueued() {
                                  ? TStart::startNowAll
                                  : TStart::startPlay;
     for (const TQueueItem& item : order) {
-        if (!Launch(*item.Opcje, workStart, item.MinSize, item.MaxSize, item.Boss))
+        if (!Launch(*item.Opcje, workStart, item.Boss))
             break;
         Dequeue(*item.Opcje);
     }

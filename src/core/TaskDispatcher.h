@@ -43,8 +43,7 @@ public:
     void ChkThreadsExecute();
     // Hands the task to a worker now (the one start sequence of a worker);
     // false when every worker is busy.
-    bool Launch(TOptions& task, TStart workStart, int minSize = 0, int maxSize = 0,
-                bool boss = true);
+    bool Launch(TOptions& task, TStart workStart, bool boss = true);
     // The record is about to be freed: no worker or queue entry keeps it
     // (a worker still running it goes on without reporting to it).
     void Forget(TOptions& task);

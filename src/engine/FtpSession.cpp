@@ -4,8 +4,8 @@
 
 #include "engine/ProcessWide.h"
 #include "engine/RunLimits.h"
+#include "engine/StagingFile.h"
 #include "engine/UrlHelpers.h"
-#include "model/DateTime.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,9 +67,9 @@ std::string RenamedUploadName(const std::string& name) {
 // A failure names its trouble by the client's last reply or its own words:
 // a refused login (530, or an account wanted), a SOCKS server refusing its
 // login, another error reply, or no connection at all.
-Outcome TWebThread::FtpSession::Ended(bool ok) const {
-    Outcome outcome = OutcomeOf(Protocol::Ftp, status_, ok, w_.terminated_, client_.StatusText());
-    if (ok || w_.terminated_ || outcome.error.empty())
+Outcome FtpSession::Ended(bool ok) const {
+    Outcome outcome = OutcomeOf(Protocol::Ftp, status_, ok, w_.Terminated(), client_.StatusText());
+    if (ok || w_.Terminated() || outcome.error.empty())
         return outcome;
     const int code = client_.StatusCode();
     if (outcome.error.find(kSocksLoginRefused) != std::string::npos)
@@ -83,16 +83,22 @@ Outcome TWebThread::FtpSession::Ended(bool ok) const {
     return outcome;
 }
 
-TWebThread::FtpSession::FtpSession(TWebThread& worker)
-    : w_(worker),
-      staging_([this](const char* data, size_t size) { return w_.staging_.Write(data, size); }) {}
+AttemptResult FtpSession::Result(bool ok) const {
+    AttemptResult result = result_;
+    result.outcome = Ended(ok);
+    return result;
+}
+
+FtpSession::FtpSession(SessionHost& host)
+    : w_(host),
+      staging_([this](const char* data, size_t size) { return w_.Staging().Write(data, size); }) {}
 
 // The login and port are the item's: for the task's own URL they are the
 // task's, and an alternate on another server never receives the task's
 // password.
-void TWebThread::FtpSession::Configure() {
-    const TOptions& task = *w_.workCopy_;
-    const TServerItem& item = *w_.currentItem_;
+void FtpSession::Configure() {
+    const TOptions& task = w_.Task();
+    const TServerItem& item = w_.Item();
     client_.SetHost(ConnectHost(item.Server()));
     if (task.UseFTPProxy()) {
         client_.SetConnectionType(ConnectionTypeOf(task.FTPProxyType()));
@@ -113,69 +119,71 @@ void TWebThread::FtpSession::Configure() {
     client_.SetUser(item.User().empty() ? kAnonymousUser : item.User());
     client_.SetPassword(item.Password().empty() ? AnonymousPassword() : item.Password());
     client_.SetPassive(task.Passive());
-    client_.SetTimeoutSecs(w_.timeoutSecs_);
+    client_.SetTimeoutSecs(w_.Request().timeoutSecs);
     client_.SetOnRequestDone([this](FtpRequest request, bool error) { OnDone(request, error); });
-    client_.SetOnProgress([this](int64_t, bool&) { w_.noData_.Renew(); });
+    client_.SetOnProgress([this](int64_t, bool&) { w_.Request().noData.Renew(); });
 }
 
 // A failed SIZE leaves the size unknown (-1): a size of 0 would pass an
 // unreachable file for an empty one. The only command sent raw is the
 // restart probe: 202 ("not implemented, superfluous") or 500 to 504 say the
 // server cannot restart; another refusal leaves the item as it was.
-void TWebThread::FtpSession::OnDone(FtpRequest request, bool error) {
+void FtpSession::OnDone(FtpRequest request, bool error) {
     if (recording_) {
         status_ = client_.StatusCode();
         failed_ = error;
         if (request == FtpRequest::Size) {
-            w_.currentItem_->SetSize(error ? -1 : client_.SizeResult());
+            w_.Item().SetSize(error ? -1 : client_.SizeResult());
         } else if (request == FtpRequest::Raw) {
             if (status_ == 202 || (status_ >= 500 && status_ <= 504))
-                w_.currentItem_->SetResuming(false);
+                w_.Item().SetResuming(false);
             else if (!error)
-                w_.currentItem_->SetResuming(true);
+                w_.Item().SetResuming(true);
         }
     }
-    w_.requestDone_ = true;
+    w_.Request().done = true;
 }
 
-void TWebThread::FtpSession::Abort() {
+void FtpSession::Abort() {
     client_.Abort();
-    w_.requestDone_ = true;
+    w_.Request().done = true;
 }
 
 // Past the no-data deadline the client is aborted and the request ends as
 // the client's own time-out would.
-void TWebThread::FtpSession::Wait() {
-    w_.requestDone_ = false;
-    w_.ArmNoDataDeadline();
+void FtpSession::Wait() {
+    RequestState& request = w_.Request();
+    request.done = false;
+    request.ArmNoData();
     try {
-        while (!w_.requestDone_ && !w_.terminated_) {
+        while (!request.done && !w_.Terminated()) {
             client_.Pump(20);
-            if (!w_.requestDone_ && w_.noData_.Passed()) {
+            if (!request.done && request.noData.Passed()) {
                 client_.Abort();
                 status_ = 426;
                 failed_ = true;
-                w_.requestDone_ = true;
+                request.done = true;
             }
         }
     } catch (...) {
-        w_.requestDone_ = true;
+        request.done = true;
     }
 }
 
 // Connects and logs in, retrying as the task's connect retries say. A
 // refused login (530) is retried; a server that wants an account (332)
 // is not, while online. True when logged in.
-bool TWebThread::FtpSession::Login() {
-    const std::string host = UrlHost(w_.currentItem_->Server());
-    const int retries = RetryCount(w_.workCopy_->RetryConnect());
+bool FtpSession::Login() {
+    const std::string host = UrlHost(w_.Item().Server());
+    const TOptions& task = w_.Task();
+    const int retries = RetryCount(task.RetryConnect());
     int n = 0;
     do {
         w_.ReportStatus("Connecting to " + host, false);
         client_.Connect();
         Wait();
         w_.WaitOnline();
-        if (w_.terminated_ || client_.Connected())
+        if (w_.Terminated() || client_.Connected())
             break;
         if (status_ != 332)
             status_ = -1;
@@ -183,25 +191,25 @@ bool TWebThread::FtpSession::Login() {
             ++n;
             if (n <= retries) {
                 w_.ReportStatus(std::to_string(n) + "/" + std::to_string(retries) + " waiting " +
-                                    std::to_string(DelaySeconds(w_.workCopy_->DelayConnect())) +
+                                    std::to_string(DelaySeconds(task.DelayConnect())) +
                                     " seconds for next login to " + host,
                                 false);
-                w_.Pause(DelayMs(w_.workCopy_->DelayConnect()));
+                w_.Pause(DelayMs(task.DelayConnect()));
             }
         }
-    } while (n > 0 && n <= retries && !w_.terminated_);
+    } while (n > 0 && n <= retries && !w_.Terminated());
     if (n > retries) {
         w_.ReportStatus("I can't connect to " + host, true);
-        w_.reported_ = true;
+        result_.statusShown = true;
     }
-    return !w_.terminated_ && client_.Connected();
+    return !w_.Terminated() && client_.Connected();
 }
 
 // A URL names its folders from the login folder on, so a file in a user's
 // home folder is reached without knowing where that lies. A name that no
 // command may carry fails the request as the server's refusal would.
-bool TWebThread::FtpSession::ChangeFolder() {
-    const auto place = FtpPathOf(w_.currentItem_->Server());
+bool FtpSession::ChangeFolder() {
+    const auto place = FtpPathOf(w_.Item().Server());
     if (!place) {
         status_ = 501;
         failed_ = true;
@@ -211,7 +219,7 @@ bool TWebThread::FtpSession::ChangeFolder() {
     for (const std::string& folder : place->folders) {
         client_.Cwd(folder);
         Wait();
-        if (w_.terminated_ || failed_)
+        if (w_.Terminated() || failed_)
             return false;
     }
     return true;
@@ -219,23 +227,24 @@ bool TWebThread::FtpSession::ChangeFolder() {
 
 // Logs in and changes to the item's folder for a transfer, with the data
 // callback in place; false when the attempt cannot go on.
-bool TWebThread::FtpSession::EnterFolder() {
-    if (w_.terminated_ || !Login())
+bool FtpSession::EnterFolder() {
+    if (w_.Terminated() || !Login())
         return false;
     w_.WaitOnline();
-    if (w_.terminated_ || !ChangeFolder())
+    if (w_.Terminated() || !ChangeFolder())
         return false;
     client_.SetOnProgress([this](int64_t count, bool& abort) {
-        if (w_.OnData(count))
+        if (w_.OnData(count)) {
             abort = true;
+            result_.complete = true;
+        }
     });
-    w_.transferred_ = 0;
     return true;
 }
 
 // Files matching the settings' text masks travel as text (TYPE A).
-void TWebThread::FtpSession::SetTransferType() {
-    if (IsTextFile(w_.currentItem_->Server(), *w_.globalCopy_))
+void FtpSession::SetTransferType() {
+    if (IsTextFile(w_.Item().Server(), w_.Settings()))
         client_.TypeA();
     else
         client_.TypeI();
@@ -244,25 +253,20 @@ void TWebThread::FtpSession::SetTransferType() {
 
 // Logs in, probes for restarts, and asks for the size. A failed SIZE fails
 // the check, permanently or to be retried by its code.
-Outcome TWebThread::FtpSession::Check() {
-    TServerItem& item = *w_.currentItem_;
-    const std::string url = item.Server();
-    const int savedTimeout = w_.timeoutSecs_;
-    w_.timeoutSecs_ = TimeoutSeconds(w_.workCopy_->TimeoutResume());
-    w_.ReportStatus("Checking " + ShownUrl(url, item.Port()), false);
+AttemptResult FtpSession::Check() {
     Configure();
-    w_.ClaimHostWaiting(url);
+    w_.ClaimHostWaiting(w_.Item().Server());
     bool ok = false;
     const auto done = [&] {
         Wait();
-        return !w_.terminated_;
+        return !w_.Terminated();
     };
-    if (!w_.terminated_) {
+    if (!w_.Terminated()) {
         client_.Connect();
         Wait();
         w_.WaitOnline();
     }
-    if (!w_.terminated_ && client_.Connected()) {
+    if (!w_.Terminated() && client_.Connected()) {
         // Servers refuse restarts in text mode, the mode a session begins in.
         client_.TypeI();
         bool probed = done();
@@ -271,19 +275,19 @@ Outcome TWebThread::FtpSession::Check() {
             probed = done();
         }
         w_.WaitOnline();
-        if (probed && !w_.terminated_ && ChangeFolder()) {
+        if (probed && !w_.Terminated() && ChangeFolder()) {
             SetTransferType();
-            if (!w_.terminated_) {
+            if (!w_.Terminated()) {
                 client_.Size(file_);
                 if (done())
                     ok = !IsPermanentStatus(Protocol::Ftp, status_) && !failed_;
             }
         }
-    } else if (!w_.terminated_ && status_ != 332 && status_ != 500) {
+    } else if (!w_.Terminated() && status_ != 332 && status_ != 500) {
         status_ = -1; // only these two refusals of a login are permanent
     }
     w_.WaitOnline();
-    if (!w_.terminated_) {
+    if (!w_.Terminated()) {
         recording_ = false; // the check's result stands
         if (client_.Connected()) {
             client_.Quit();
@@ -291,48 +295,34 @@ Outcome TWebThread::FtpSession::Check() {
         }
     }
     client_.Abort();
-    w_.timeoutSecs_ = savedTimeout;
-    if (ok) {
-        item.SetLastCheck(Now());
-        w_.altDataChanged_ = true;
-    }
-    return Ended(ok);
+    return Result(ok);
 }
 
 // The transfer of a download attempt after login: type, size, the size
 // check, and RETR from the resume position.
-void TWebThread::FtpSession::Fetch() {
+void FtpSession::Fetch() {
     if (!EnterFolder())
         return;
-    w_.ReportStatus(w_.attemptPrefix_ + "Downloading " +
-                        ShownUrl(w_.currentItem_->Server(), w_.currentItem_->Port()),
+    w_.ReportStatus(w_.AttemptPrefix() + "Downloading " +
+                        ShownUrl(w_.Item().Server(), w_.Item().Port()),
                     false);
     SetTransferType();
-    if (w_.terminated_)
+    if (w_.Terminated())
         return;
     client_.Size(file_);
     Wait();
-    if (w_.terminated_)
+    if (w_.Terminated())
         return;
     if (IsPermanentStatus(Protocol::Ftp, status_)) {
         w_.ReportCheckFailure(OutcomeOf(Protocol::Ftp, status_, false, false), CheckFor::Download);
-        w_.reported_ = true;
+        result_.statusShown = true;
         return;
     }
-    w_.VerifySize();
-    if (w_.terminated_ || !w_.currentItem_)
+    if (!w_.ConfirmSize())
         return;
-    // A file restarted from the beginning (or shortened meanwhile) cannot
-    // be resumed where it was: the bytes would land behind a hole.
-    if (w_.resumeFrom_ > 0 && w_.LocalFileSize() < w_.resumeFrom_) {
-        w_.resumeFrom_ = 0;
-        w_.staging_.Place({.base = 0, .skip = 0, .allowance = -1});
-        if (!w_.workCopy_->UseTruncate())
-            w_.targetSize_ = w_.workCopy_->Size();
-    }
     w_.RunWatchdog(
         [this] {
-            const int64_t from = w_.resumeFrom_;
+            const int64_t from = w_.ResumeFrom();
             return from == 0 ? client_.Retr(file_, staging_)
                              : client_.RestRetr(file_, staging_, from, from);
         },
@@ -341,28 +331,26 @@ void TWebThread::FtpSession::Fetch() {
         client_.Abort();
 }
 
-Outcome TWebThread::FtpSession::Download() {
-    w_.reported_ = false;
-    w_.PrepareDownloadAttempt();
-    if (w_.terminated_ || !w_.StartStaging())
-        return Ended(false);
+AttemptResult FtpSession::Download() {
+    if (!w_.BeginDownload())
+        return Result(false);
     Configure();
     w_.WaitOnline();
-    if (!w_.terminated_)
+    if (!w_.Terminated())
         Fetch();
-    if (!w_.reported_)
+    if (!result_.statusShown && !w_.ClosingLineShown())
         w_.ReportStatus("Disconnected", false);
     client_.Abort();
     w_.FlushStaging();
-    w_.Sync([&] { w_.ShowProgress(); });
-    w_.staging_.Drop();
-    return Ended(!failed_ && !w_.timedOut_);
+    w_.ShowProgress();
+    w_.Staging().Drop();
+    return Result(!failed_ && !w_.Request().timedOut);
 }
 
-// The upload takes another name: the task's address follows it, and the
-// task forgets the overwrite so that a later attempt resumes that file.
-void TWebThread::FtpSession::RenameTarget() {
-    TServerItem& item = *w_.currentItem_;
+// The upload takes another name: the task's address follows it once the
+// attempt is over.
+void FtpSession::RenameTarget() {
+    TServerItem& item = w_.Item();
     const UrlParts parts = SplitUrl(item.Server());
     const std::string name = RenamedUploadName(UrlFileName(item.Server()));
     const std::string url =
@@ -371,67 +359,57 @@ void TWebThread::FtpSession::RenameTarget() {
                  UrlFolder(item.Server()) + name);
     file_ = UrlDecode(name);
     item.SetServer(url);
-    w_.workCopy_->SetWebAddress(url);
-    w_.workCopy_->SetForceOverwrite(false);
-    w_.Sync([&] {
-        if (w_.taskRecord_) {
-            w_.taskRecord_->SetWebAddress(url);
-            w_.taskRecord_->SetForceOverwrite(false);
-        }
-    });
+    result_.newAddress = url;
+    result_.overwriteDone = true;
 }
 
 // The transfer of an upload attempt after login: the existing remote file
 // deleted or renamed as the task says, then its size says where to go on.
 // True when the server took the file without error.
-bool TWebThread::FtpSession::Send() {
-    TOptions& task = *w_.workCopy_;
+bool FtpSession::Send() {
+    const TOptions& task = w_.Task();
     if (!EnterFolder())
         return false;
-    if (task.ForceOverwrite() && task.OverWrite() == TOverwrite::ovDelete && !w_.terminated_) {
+    if (task.ForceOverwrite() && task.OverWrite() == TOverwrite::ovDelete && !w_.Terminated()) {
         client_.Dele(file_);
         Wait();
-        if (w_.terminated_)
+        if (w_.Terminated())
             return false;
-        task.SetForceOverwrite(false);
-        w_.Sync([&] {
-            if (w_.taskRecord_)
-                w_.taskRecord_->SetForceOverwrite(false);
-        });
+        result_.overwriteDone = true;
     } else if (task.ForceOverwrite() && task.OverWrite() == TOverwrite::ovRename) {
         RenameTarget();
     }
-    if (w_.terminated_)
+    if (w_.Terminated())
         return false;
-    const std::string shown = ShownUrl(w_.currentItem_->Server(), w_.currentItem_->Port());
-    w_.ReportStatus(w_.attemptPrefix_ + "Uploading " +
+    const std::string shown = ShownUrl(w_.Item().Server(), w_.Item().Port());
+    w_.ReportStatus(w_.AttemptPrefix() + "Uploading " +
                         std::filesystem::path(task.SaveToFile()).filename().string() + " to " +
                         shown,
                     false);
     SetTransferType();
     client_.Size(file_);
     Wait();
-    if (w_.terminated_)
+    if (w_.Terminated())
         return false;
-    w_.resumeFrom_ = std::max<int64_t>(0, w_.currentItem_->Size());
-    task.SetCurrentSize(w_.resumeFrom_);
-    if (w_.targetSize_ > 0 && w_.resumeFrom_ >= w_.targetSize_) {
-        w_.complete_ = true;
-        w_.reported_ = true;
+    const int64_t remoteSize = std::max<int64_t>(0, w_.Item().Size());
+    w_.SetResumeFrom(remoteSize);
+    if (w_.TargetSize() > 0 && remoteSize >= w_.TargetSize()) {
+        result_.complete = true;
+        result_.statusShown = true;
         return false;
     }
-    w_.ReportStatus(w_.attemptPrefix_ + "Uploading " + task.SaveToFile() + " to " + shown, false);
+    w_.ReportStatus(w_.AttemptPrefix() + "Uploading " + task.SaveToFile() + " to " + shown, false);
     failed_ = true; // until the server's reply says otherwise
     const std::string local = task.SaveToFile();
     w_.RunWatchdog(
-        [this, &local] {
-            const int64_t from = w_.resumeFrom_;
+        [this, &local, remoteSize] {
             // The remote file was just found this long: APPE adds at its end.
             // REST before APPE is refused by many servers.
-            return from == 0 ? client_.Stor(local, file_) : client_.Appe(local, file_, from);
+            return remoteSize == 0 ? client_.Stor(local, file_)
+                                   : client_.Appe(local, file_, remoteSize);
         },
         true);
-    const bool stored = w_.requestDone_ && !w_.timedOut_ && !failed_;
+    const bool stored = w_.Request().done && !w_.Request().timedOut && !failed_;
     if (client_.Connected())
         client_.Abort();
     return stored;
@@ -439,19 +417,19 @@ bool TWebThread::FtpSession::Send() {
 
 // One upload attempt. The upload is complete only when the server took the
 // file without error.
-Outcome TWebThread::FtpSession::Upload() {
+AttemptResult FtpSession::Upload() {
     Configure();
     w_.WaitOnline();
-    w_.timedOut_ = false;
+    w_.Request().timedOut = false;
     const bool stored = Send();
-    if (!w_.reported_)
+    if (!result_.statusShown && !w_.ClosingLineShown())
         w_.ReportStatus("Disconnected", false);
     client_.Abort();
-    w_.Sync([&] { w_.ShowProgress(); });
-    const TOptions& task = *w_.workCopy_;
-    if (stored && w_.targetSize_ >= 0 && task.CurrentSize() >= w_.targetSize_)
-        w_.complete_ = true;
-    return Ended(stored);
+    w_.ShowProgress();
+    const int64_t target = w_.TargetSize();
+    if (stored && target >= 0 && w_.Task().CurrentSize() >= target)
+        result_.complete = true;
+    return Result(stored);
 }
 
 } // namespace karvelo

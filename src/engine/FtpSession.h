@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ProtocolSession.h"
+#include "engine/SessionHost.h"
 #include "engine/SinkStream.h"
-#include "engine/WebThread.h"
 #include "net/FtpClient.h"
 
 #include <string>
@@ -14,14 +14,14 @@ namespace karvelo {
 // remote file's size, or STOR after deleting or renaming the remote file)
 // over FTP. The
 // worker's own loops drive the client; only the worker's thread touches it.
-class TWebThread::FtpSession final : public ProtocolSession {
+class FtpSession final : public ProtocolSession {
 public:
-    explicit FtpSession(TWebThread& worker);
+    explicit FtpSession(SessionHost& host);
     ~FtpSession() override { client_.Abort(); }
 
-    Outcome Check() override;
-    Outcome Download() override;
-    Outcome Upload() override;
+    AttemptResult Check() override;
+    AttemptResult Download() override;
+    AttemptResult Upload() override;
 
     void Pump(int maxWaitMs) override { client_.Pump(maxWaitMs); }
     // The client closes everything at once and sends no request-done event,
@@ -34,6 +34,7 @@ public:
 
 private:
     Outcome Ended(bool ok) const;
+    AttemptResult Result(bool ok) const;
     void Configure();
     void OnDone(FtpRequest request, bool error);
     // Waits for the end of the running request, within the no-data time-out.
@@ -48,13 +49,14 @@ private:
     void Fetch();
     bool Send();
 
-    TWebThread& w_;
+    SessionHost& w_;
     FtpClient client_;
     SinkStream staging_;
     std::string file_;      // the remote name of the transfer, decoded
     int status_ = -1;       // reply code of the last request that ended
     bool failed_ = false;   // the last request ended with an error
     bool recording_ = true; // request-done events set the two above
+    AttemptResult result_;  // what the attempt came to besides its outcome
 };
 
 } // namespace karvelo

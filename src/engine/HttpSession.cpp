@@ -3,9 +3,8 @@
 #include "engine/HttpSession.h"
 
 #include "engine/ProcessWide.h"
-#include "engine/RunLimits.h"
+#include "engine/StagingFile.h"
 #include "engine/UrlHelpers.h"
-#include "model/DateTime.h"
 
 #include <thread>
 
@@ -13,12 +12,12 @@ namespace karvelo {
 
 // The login is the item's: for the task's own URL it is the task's, and a
 // mirror or search hit never receives the task's password.
-void TWebThread::HttpSession::Configure() {
-    const TOptions& task = *w_.workCopy_;
+void HttpSession::Configure() {
+    const TOptions& task = w_.Task();
     client_.SetUserAgent(task.Identify());
     client_.SetTrust(CurrentHttpTrust());
-    client_.SetUser(w_.currentItem_->User());
-    client_.SetPassword(w_.currentItem_->Password());
+    client_.SetUser(w_.Item().User());
+    client_.SetPassword(w_.Item().Password());
     if (task.UseHTTPProxy()) {
         client_.SetProxy(task.HTTPProxy());
         client_.SetProxyPassword(task.HTTPProxyPassword());
@@ -27,22 +26,24 @@ void TWebThread::HttpSession::Configure() {
     }
     client_.SetOnRequestDone([this] {
         status_ = client_.StatusCode();
-        w_.requestDone_ = true;
+        w_.Request().done = true;
     });
     client_.SetOnDocumentData([this](size_t size) {
-        if (w_.OnData(w_.transferred_ + static_cast<int64_t>(size))) {
+        received_ += static_cast<int64_t>(size);
+        if (w_.OnData(received_)) {
             client_.Abort();
-            w_.timedOut_ = true;
+            w_.Request().timedOut = true;
+            limitReached_ = true;
         }
     });
 }
 
-void TWebThread::HttpSession::Abort() {
+void HttpSession::Abort() {
     client_.Abort();
     WaitIdle();
 }
 
-void TWebThread::HttpSession::WaitIdle() {
+void HttpSession::WaitIdle() {
     while (!client_.IsIdle()) {
         client_.Pump(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -52,15 +53,17 @@ void TWebThread::HttpSession::WaitIdle() {
 // A failed request names its trouble, even where a check counts it as no
 // verdict: the certificate, the connection, or the answer's status and
 // reason (a GET that a check aborted keeps its status).
-Outcome TWebThread::HttpSession::Ended(bool ok) const {
-    if (!ok && !w_.terminated_ && w_.noAnswerSecs_ > 0) {
+Outcome HttpSession::Ended(bool ok) const {
+    const bool stopped = w_.Terminated();
+    const int noAnswerSecs = w_.Request().noAnswerSecs;
+    if (!ok && !stopped && noAnswerSecs > 0) {
         // The client reads an aborted request as 404; a server that stayed
         // silent has said nothing about the file and is asked again.
         return {Outcome::Kind::Retry, Protocol::Http, -1,
-                "no answer within " + std::to_string(w_.noAnswerSecs_) + " s", Trouble::Connection};
+                "no answer within " + std::to_string(noAnswerSecs) + " s", Trouble::Connection};
     }
-    Outcome outcome = OutcomeOf(Protocol::Http, status_, ok, w_.terminated_, client_.ErrorText());
-    if (w_.terminated_)
+    Outcome outcome = OutcomeOf(Protocol::Http, status_, ok, stopped, client_.ErrorText());
+    if (stopped)
         return outcome;
     const HttpFailure failure = client_.Failure();
     if (failure == HttpFailure::Certificate) {
@@ -83,44 +86,44 @@ Outcome TWebThread::HttpSession::Ended(bool ok) const {
 
 // Size and resume ability come from a successful answer only: the length
 // of an error page says nothing about the file.
-void TWebThread::HttpSession::OnHeaders() {
+void HttpSession::OnHeaders() {
     const int status = client_.StatusCode();
-    if (w_.currentItem_ && status >= 200 && status < 300) {
+    if (status >= 200 && status < 300) {
         if (const auto length = client_.ContentLength())
-            w_.currentItem_->SetSize(*length);
-        w_.currentItem_->SetResuming(client_.AcceptsByteRanges());
+            w_.Item().SetSize(*length);
+        w_.Item().SetResuming(client_.AcceptsByteRanges());
     }
     headersDone_ = true;
 }
 
-void TWebThread::HttpSession::OnRedirect(const std::string& location) {
-    if (w_.terminated_ || client_.StatusCode() == 404)
+void HttpSession::OnRedirect(const std::string& location) {
+    if (w_.Terminated() || client_.StatusCode() == 404)
         return;
-    w_.redirectLocation_ = location;
-    if (w_.currentItem_)
-        w_.currentItem_->SetServer(location);
+    redirect_ = location;
+    w_.Item().SetServer(location);
 }
 
 // A request that gets no answer within the no-data time-out is aborted and
 // ends without headers. A GET is aborted once its headers are in, and keeps
 // the status they brought.
-void TWebThread::HttpSession::HeaderRequest(bool get) {
-    w_.timedOut_ = false;
-    w_.noAnswerSecs_ = 0;
+void HttpSession::HeaderRequest(bool get) {
+    RequestState& request = w_.Request();
+    request.timedOut = false;
+    request.noAnswerSecs = 0;
     headersDone_ = false;
-    w_.requestDone_ = false;
-    client_.SetReferer(w_.currentItem_->Referer());
+    request.done = false;
+    client_.SetReferer(w_.Item().Referer());
     if (get)
         client_.Get();
     else
         client_.Head();
-    w_.ArmNoDataDeadline();
-    while (!headersDone_ && !w_.requestDone_ && !w_.terminated_) {
+    request.ArmNoData();
+    while (!headersDone_ && !request.done && !w_.Terminated()) {
         client_.Pump(20);
-        if (w_.noData_.Passed()) {
+        if (request.noData.Passed()) {
             Abort();
-            w_.timedOut_ = true;
-            w_.noAnswerSecs_ = w_.timeoutSecs_;
+            request.timedOut = true;
+            request.noAnswerSecs = request.timeoutSecs;
             return;
         }
     }
@@ -135,104 +138,94 @@ void TWebThread::HttpSession::HeaderRequest(bool get) {
 
 // A check succeeds unless its last answer is a permanent error, breaks HTTP,
 // or no answer came within the no-data time-out; the size it found, or left
-// as it was, is for the caller to judge.
-Outcome TWebThread::HttpSession::Check() {
-    TServerItem& item = *w_.currentItem_;
-    const int savedTimeout = w_.timeoutSecs_;
-    w_.timeoutSecs_ = TimeoutSeconds(w_.workCopy_->TimeoutResume());
-    w_.ReportStatus("Checking " + ShownUrl(item.Server(), item.Port()), false);
+// as it was, is for the caller to judge. The result names the address a
+// redirect led to.
+AttemptResult HttpSession::Result(bool ok) const {
+    AttemptResult result;
+    result.outcome = Ended(ok);
+    result.complete = limitReached_;
+    result.newAddress = redirect_;
+    return result;
+}
+
+AttemptResult HttpSession::Check() {
     Configure();
     w_.WaitOnline();
-    if (w_.terminated_) {
-        w_.timeoutSecs_ = savedTimeout;
-        return Ended(false);
-    }
+    if (w_.Terminated())
+        return Result(false);
     client_.SetOnHeaderEnd([this] { OnHeaders(); });
-    client_.SetUrl(item.ServerUrl());
-    w_.redirectLocation_.clear();
+    client_.SetUrl(w_.Item().ServerUrl());
     client_.SetOnLocationChange([this](const std::string& location) { OnRedirect(location); });
     // Servers that do not know HEAD (405, 501) are asked with a GET.
     HeaderRequest(false);
-    const bool get = (status_ == 405 || status_ == 501) && !w_.terminated_;
+    const bool get = (status_ == 405 || status_ == 501) && !w_.Terminated();
     if (get)
         HeaderRequest(true);
-    if (!w_.redirectLocation_.empty() && !w_.terminated_) {
+    if (!redirect_.empty() && !w_.Terminated()) {
         Abort();
         HeaderRequest(get);
     }
-    const bool ok = w_.noAnswerSecs_ == 0 && !IsPermanentStatus(Protocol::Http, status_) &&
+    const bool ok = w_.Request().noAnswerSecs == 0 && !IsPermanentStatus(Protocol::Http, status_) &&
                     client_.Failure() != HttpFailure::Malformed;
-    w_.timeoutSecs_ = savedTimeout;
-    if (ok) {
-        item.SetLastCheck(Now());
-        w_.altDataChanged_ = true;
-    }
-    return Ended(ok);
+    return Result(ok);
 }
 
 // Decides at the end of the answer's headers where its body goes. A
 // partial answer that gives the file another length than the task knows
 // belongs to a changed file: none of it is kept and the request ends.
-void TWebThread::HttpSession::OnDownloadHeaders() {
+void HttpSession::OnDownloadHeaders() {
     const auto range = client_.ContentRange();
-    const int64_t known = w_.workCopy_->Size();
+    const int64_t known = w_.Task().Size();
     if (client_.StatusCode() == 206 && range && range->total && known >= 0 &&
         *range->total != known) {
         changedSize_ = *range->total;
-        w_.staging_.Place({.base = w_.resumeFrom_, .skip = 0, .allowance = 0});
+        w_.Staging().Place({.base = w_.ResumeFrom(), .skip = 0, .allowance = 0});
         client_.Abort();
         return;
     }
     const BodyPlacement placement =
-        PlaceBody(client_.StatusCode(), w_.resumeFrom_, client_.ContentLength(), range);
-    w_.staging_.Place(placement);
-    w_.resumeFrom_ = placement.base;
+        PlaceBody(client_.StatusCode(), w_.ResumeFrom(), client_.ContentLength(), range);
+    w_.Staging().Place(placement);
+    w_.SetResumeFrom(placement.base);
 }
 
 // A GET from the resume position (to the truncation limit), staged and
 // flushed into the target.
-Outcome TWebThread::HttpSession::Download() {
-    w_.PrepareDownloadAttempt();
-    if (w_.terminated_ || !w_.StartStaging())
-        return Ended(false);
-    const TServerItem& item = *w_.currentItem_;
+AttemptResult HttpSession::Download() {
+    if (!w_.BeginDownload())
+        return Result(false);
+    const TServerItem& item = w_.Item();
     Configure();
-    if (w_.resumeFrom_ > 0)
-        client_.SetRangeBegin(w_.resumeFrom_);
-    if (w_.targetSize_ != item.Size()) {
-        client_.SetRangeEnd(w_.targetSize_);
-        if (w_.resumeFrom_ == 0)
+    const int64_t from = w_.ResumeFrom();
+    if (from > 0)
+        client_.SetRangeBegin(from);
+    if (w_.TargetSize() != item.Size()) {
+        client_.SetRangeEnd(w_.TargetSize());
+        if (from == 0)
             client_.SetRangeBegin(0);
     }
     w_.WaitOnline();
-    if (w_.terminated_) {
-        w_.staging_.Drop();
-        return Ended(false);
+    if (w_.Terminated()) {
+        w_.Staging().Drop();
+        return Result(false);
     }
     client_.SetReceiveSink(
-        [this](const char* data, size_t size) { return w_.staging_.Write(data, size); });
+        [this](const char* data, size_t size) { return w_.Staging().Write(data, size); });
     client_.SetOnHeaderEnd([this] { OnDownloadHeaders(); });
     client_.SetUrl(item.ServerUrl());
     client_.SetReferer(item.Referer());
-    w_.ReportStatus(w_.attemptPrefix_ + "Downloading " + ShownUrl(item.Server(), item.Port()),
+    w_.ReportStatus(w_.AttemptPrefix() + "Downloading " + ShownUrl(item.Server(), item.Port()),
                     false);
     w_.RunWatchdog([this] { return client_.Get(); }, false);
     w_.FlushStaging();
-    w_.Sync([&] { w_.ShowProgress(); });
+    w_.ShowProgress();
     Abort();
-    w_.staging_.Drop();
-    if (changedSize_) {
-        // As a changed size found by a check: the next attempt starts over.
-        w_.currentItem_->SetSize(*changedSize_);
-        w_.VerifySize();
-        if (!w_.workCopy_->UseTruncate())
-            w_.targetSize_ = *changedSize_;
-        w_.altDataChanged_ = true;
-        w_.MergeAlternates();
-    }
-    const bool ok = client_.Failure() == HttpFailure::None && !w_.timedOut_ &&
+    w_.Staging().Drop();
+    if (changedSize_)
+        w_.SizeChanged(*changedSize_);
+    const bool ok = client_.Failure() == HttpFailure::None && !w_.Request().timedOut &&
                     (status_ == 200 || status_ == 206);
-    return Ended(ok);
+    return Result(ok);
 }
 
 } // namespace karvelo

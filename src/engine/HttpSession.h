@@ -1,25 +1,26 @@
 #pragma once
 
 #include "engine/ProtocolSession.h"
-#include "engine/WebThread.h"
+#include "engine/SessionHost.h"
 #include "net/HttpClient.h"
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace karvelo {
 
 // A check (HEAD, following one redirect) or one download attempt (GET into
 // the staging file, with resume and truncation ranges) over HTTP or HTTPS.
 // An upload over HTTP transfers nothing.
-class TWebThread::HttpSession final : public ProtocolSession {
+class HttpSession final : public ProtocolSession {
 public:
-    explicit HttpSession(TWebThread& worker) : w_(worker) {}
+    explicit HttpSession(SessionHost& host) : w_(host) {}
     ~HttpSession() override { Abort(); }
 
-    Outcome Check() override;
-    Outcome Download() override;
-    Outcome Upload() override { return Ended(false); }
+    AttemptResult Check() override;
+    AttemptResult Download() override;
+    AttemptResult Upload() override { return Result(false); }
 
     void Pump(int maxWaitMs) override { client_.Pump(maxWaitMs); }
     // Aborts and waits until the client is idle; request-done fires meanwhile.
@@ -38,11 +39,15 @@ private:
     // Asks for the headers: with HEAD, or with a GET that ends at them.
     void HeaderRequest(bool get);
     Outcome Ended(bool ok) const;
+    AttemptResult Result(bool ok) const;
 
-    TWebThread& w_;
+    SessionHost& w_;
     HttpClient client_;
     int status_ = -1; // of the last request that ended
     bool headersDone_ = false;
+    int64_t received_ = 0;      // body bytes of the running download
+    bool limitReached_ = false; // the download stopped at the truncation limit
+    std::string redirect_;      // the address the check was redirected to
     // The length a partial answer gave the file when it differs from the
     // task's: the file changed on the server.
     std::optional<int64_t> changedSize_;

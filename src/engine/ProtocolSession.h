@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Outcome.h"
+#include "engine/AttemptResult.h"
 
 #include <cstdint>
 
@@ -16,11 +16,11 @@ public:
 
     // Checks the worker's current item: that it exists, its size, and
     // whether its server resumes.
-    virtual Outcome Check() = 0;
+    virtual AttemptResult Check() = 0;
     // One download attempt of the current item through the staging file.
-    virtual Outcome Download() = 0;
+    virtual AttemptResult Download() = 0;
     // One upload attempt of the task's file to the current item.
-    virtual Outcome Upload() = 0;
+    virtual AttemptResult Upload() = 0;
 
     // Lets the running request advance, waiting up to maxWaitMs.
     virtual void Pump(int maxWaitMs) = 0;

@@ -5,6 +5,7 @@
 #include "engine/HttpSession.h"
 #include "engine/ProcessWide.h"
 #include "engine/RemoveFile.h"
+#include "engine/RunLimits.h"
 #include "engine/UrlHelpers.h"
 #include "model/DateTime.h"
 #include "model/Text.h"
@@ -39,26 +40,19 @@ TWebThread::~TWebThread() {
     CloseTargetLock();
 }
 
-void TWebThread::SetOpcje(TOptions* task) {
-    if (!workCopy_)
+void TWebThread::Start(const WorkerStart& start) {
+    taskRecord_ = start.task;
+    if (start.task) {
         workCopy_ = std::make_unique<TOptions>();
-    workCopy_->CopyFrom(task);
-    taskRecord_ = task;
-}
-
-void TWebThread::SetGOpcje(const TOptions& settings) {
-    if (!globalCopy_)
+        workCopy_->CopyFrom(start.task);
+        workCopy_->SetStart(start.workStart);
+    }
+    if (start.settings) {
         globalCopy_ = std::make_unique<TOptions>();
-    globalCopy_->CopyFrom(&settings);
-}
-
-void TWebThread::SetQueueValues(int minSize, int maxSize, bool boss) {
-    minSize_ = minSize;
-    maxSize_ = maxSize;
-    boss_ = boss;
-}
-
-void TWebThread::Start() {
+        globalCopy_->CopyFrom(start.settings);
+    }
+    boss_ = start.boss;
+    runState_ = kRunning;
     thread_ = std::thread([this] { Execute(); });
 }
 
@@ -92,9 +86,17 @@ void TWebThread::Sync(const std::function<void()>& step) {
 }
 
 void TWebThread::ReportStatus(const std::string& text, bool error) {
-    statusText_ = text;
-    statusError_ = error;
     Sync([&] { ApplyStatus(text, error); });
+}
+
+void TWebThread::Conclude(const std::string& text, bool error) {
+    ReportStatus(text, error);
+    end_.statusShown = true;
+}
+
+void TWebThread::Abandon(const std::string& text) {
+    Conclude(text, true);
+    Terminate();
 }
 
 void TWebThread::ApplyStatus(const std::string& text, bool error) {
@@ -207,12 +209,13 @@ void TWebThread::ForgetCurrentItem() {
     ownItem_.reset();
 }
 
-Outcome TWebThread::RunSession(Outcome (ProtocolSession::*step)()) {
+AttemptResult TWebThread::RunSession(AttemptResult (ProtocolSession::*step)()) {
+    SessionHost& host = *this;
     std::unique_ptr<ProtocolSession> session;
     if (IsFtp(currentItem_->Server()))
-        session = std::make_unique<FtpSession>(*this);
+        session = std::make_unique<FtpSession>(host);
     else
-        session = std::make_unique<HttpSession>(*this);
+        session = std::make_unique<HttpSession>(host);
     // A check may run inside a transfer (VerifySize): the transfer's session
     // is the active one again once the check is over.
     ProtocolSession* outer = nullptr;
@@ -220,29 +223,61 @@ Outcome TWebThread::RunSession(Outcome (ProtocolSession::*step)()) {
         std::lock_guard lock(clientMutex_);
         outer = std::exchange(session_, session.get());
     }
-    const Outcome outcome = (session.get()->*step)();
-    if (outcome.trouble != Trouble::None)
-        lastTrouble_ = outcome;
+    const AttemptResult result = (session.get()->*step)();
+    if (result.outcome.trouble != Trouble::None)
+        lastTrouble_ = result.outcome;
     std::lock_guard lock(clientMutex_);
     session_ = outer;
-    return outcome;
+    return result;
 }
 
-// The result of every check is kept: the steps after it judge by it.
+// A check runs within the time-out of a resumed transfer. The result of
+// every check is kept, with the address a redirect led to: the steps after
+// it judge by them. A check that succeeded dates the item.
 Outcome TWebThread::Check() {
-    lastCheck_ = RunSession(&ProtocolSession::Check);
+    TServerItem& item = *currentItem_;
+    ReportStatus("Checking " + ShownUrl(item.Server(), item.Port()), false);
+    const int savedTimeout = request_.timeoutSecs;
+    request_.timeoutSecs = TimeoutSeconds(workCopy_->TimeoutResume());
+    const AttemptResult result = RunSession(&ProtocolSession::Check);
+    request_.timeoutSecs = savedTimeout;
+    if (result.outcome.kind == Outcome::Kind::Done) {
+        item.SetLastCheck(Now());
+        altDataChanged_ = true;
+    }
+    lastCheck_ = result.outcome;
+    redirectLocation_ = result.newAddress;
     return lastCheck_;
 }
 
 // One download attempt of the current item.
 Outcome TWebThread::Transfer() {
-    const Outcome outcome = RunSession(&ProtocolSession::Download);
-    SettleDownloadAttempt(outcome);
-    return Settled(outcome);
+    end_.statusShown = false;
+    AttemptResult result = RunSession(&ProtocolSession::Download);
+    result.complete = result.complete || AttemptComplete(result.outcome);
+    return Settle(result);
 }
 
-Outcome TWebThread::Settled(Outcome outcome) const {
-    if (complete_)
+Outcome TWebThread::Settle(const AttemptResult& result) {
+    end_.complete = result.complete;
+    end_.statusShown = end_.statusShown || result.statusShown;
+    if (result.overwriteDone) {
+        // Later attempts resume the remote file instead of replacing it, at
+        // the address the upload went to.
+        const std::string address = result.newAddress;
+        workCopy_->SetForceOverwrite(false);
+        if (!address.empty())
+            workCopy_->SetWebAddress(address);
+        Sync([&] {
+            if (!taskRecord_)
+                return;
+            taskRecord_->SetForceOverwrite(false);
+            if (!address.empty())
+                taskRecord_->SetWebAddress(address);
+        });
+    }
+    Outcome outcome = result.outcome;
+    if (result.complete)
         outcome.kind = Outcome::Kind::Done;
     else if (terminated_)
         outcome.kind = Outcome::Kind::Stopped;
@@ -280,7 +315,7 @@ void TWebThread::VerifySize(bool causeSaid) {
                              : "This file was not found on the original location. Try to "
                                "search for alternate URLs",
                          true);
-        reported_ = true;
+        end_.statusShown = true;
         Terminate();
         return;
     }
@@ -372,17 +407,18 @@ void TWebThread::EndRun() {
 
     if (work.TaskType() == TTaskType::tskDownload && targetSize_ > 0 &&
         LocalFileSize() >= targetSize_)
-        complete_ = true;
+        end_.complete = true;
+    const bool complete = end_.complete;
     // A download found whole shows all its bytes done, however few of them
     // this run moved.
-    if (complete_ && work.TaskType() == TTaskType::tskDownload) {
+    if (complete && work.TaskType() == TTaskType::tskDownload) {
         work.SetCurrentSize(LocalFileSize());
         if (taskRecord_)
             taskRecord_->SetCurrentSize(work.CurrentSize());
     }
 
-    if (complete_ || !reported_) {
-        const Outcome::Kind end = complete_     ? Outcome::Kind::Done
+    if (complete || !end_.statusShown) {
+        const Outcome::Kind end = complete      ? Outcome::Kind::Done
                                   : terminated_ ? Outcome::Kind::Stopped
                                                 : Outcome::Kind::Retry;
         if (const auto line = RunEndLine(end, work.IsSearch()))
@@ -390,7 +426,7 @@ void TWebThread::EndRun() {
     }
 
     if (taskRecord_ && host_.InRunningList(*taskRecord_)) {
-        if (complete_ && !terminated_) {
+        if (complete && !terminated_) {
             host_.MoveToFinished(*taskRecord_);
             taskRecord_ = nullptr;
         } else {
@@ -430,11 +466,10 @@ void TWebThread::Execute() {
             });
             MergeAlternates();
             LoadGlobals();
-            complete_ = false;
-            targetSize_ = -1;
             // A full disk reports and ends the run; a stop while waiting to
             // be online ends it with the stop's line.
-            reported_ = false;
+            end_ = {};
+            targetSize_ = -1;
             Sync([&] { CheckDisk(); });
             WaitOnline();
             if (!terminated_) {
@@ -443,11 +478,8 @@ void TWebThread::Execute() {
                 auto onlyStep = [&](void (TWebThread::*step)(), const char* downloadLine,
                                     const char* otherLine) {
                     (this->*step)();
-                    if (!terminated_) {
-                        ReportStatus(download ? downloadLine : otherLine, false);
-                        reported_ = true;
-                        complete_ = false;
-                    }
+                    if (!terminated_)
+                        Conclude(download ? downloadLine : otherLine, false);
                 };
                 if (workCopy_->OnlyPing()) {
                     onlyStep(&TWebThread::PingAlternates, "Pinging alternate URLs finished.",
@@ -488,7 +520,7 @@ void TWebThread::Execute() {
     CloseTargetLock();
     // An empty file left by a run that did not finish is no download; a
     // finished download of an empty file keeps it.
-    if (workCopy_ && workCopy_->TaskType() == TTaskType::tskDownload && !complete_ &&
+    if (workCopy_ && workCopy_->TaskType() == TTaskType::tskDownload && !end_.complete &&
         FileSizeOf(workCopy_->SaveToFile()) == 0)
         RemoveFileForGood(workCopy_->SaveToFile());
     runState_ = kIdle;

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "engine/Deadline.h"
+#include "engine/AttemptResult.h"
 #include "engine/Outcome.h"
+#include "engine/RequestState.h"
+#include "engine/SessionHost.h"
 #include "engine/StagingFile.h"
 #include "engine/StatusLines.h"
 #include "engine/WorkerHost.h"
+#include "engine/WorkerStart.h"
 #include "model/Options.h"
 
 #include <atomic>
@@ -23,8 +26,9 @@ class ProtocolSession;
 
 // Runs one task (upload, download or search) on a thread of its own. It
 // works on private copies of the task and the settings, and reaches the
-// main window's records only through WorkerHost::Synchronize.
-class TWebThread {
+// main window's records only through WorkerHost::Synchronize. Its protocol
+// sessions see it only as their SessionHost.
+class TWebThread : private SessionHost {
 public:
     static constexpr int kIdle = 1;
     static constexpr int kRunning = 2;
@@ -34,16 +38,10 @@ public:
     TWebThread(const TWebThread&) = delete;
     TWebThread& operator=(const TWebThread&) = delete;
 
-    // Called on the GUI thread before the start.
-    void SetOpcje(TOptions* task);
-    void SetGOpcje(const TOptions& settings);
-    void Setup(int n) { setupValue_ = n; }
-    void SetQueueValues(int minSize, int maxSize, bool boss);
-    // How the run's copy of the task starts, which decides the row's state
-    // image when the run ends without finishing.
-    void SetWorkStart(TStart start) { workCopy_->SetStart(start); }
-    // Starts Execute on the thread (RunState must be set to running first).
-    void Start();
+    // On the GUI thread: takes the run's copies of the task and the
+    // settings, marks the worker running, and starts the run on its own
+    // thread.
+    void Start(const WorkerStart& start);
     // Asks the run to stop: interrupts the running session (an HTTP request
     // ends at once; the FTP client, which only the worker may touch, is
     // aborted by the worker's loops once they see the terminated flag) and
@@ -55,8 +53,7 @@ public:
     void Detach() { taskRecord_ = nullptr; }
 
     int RunState() const { return runState_; }
-    void SetRunState(int state) { runState_ = state; }
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const override { return terminated_; }
     TOptions* TaskRecord() const { return taskRecord_; }
     std::string CurrentUrl() const;
 
@@ -67,9 +64,6 @@ public:
     static bool IsErrorRedirect(const std::string& oldUrl, const std::string& newUrl);
 
 private:
-    class HttpSession;
-    class FtpSession;
-
     // Run structure.
     void Execute();
     void UploadRun();
@@ -85,19 +79,23 @@ private:
     bool CheckTaskUrl();
     void ApplyRedirectRule();
     bool RetryPause(int attempt, const char* what);
-    void ReportCheckFailure(const Outcome& outcome, CheckFor use);
+    void ReportCheckFailure(const Outcome& outcome, CheckFor use) override;
     // Names the cause of the run's failure, just before its closing line.
     void ReportCause();
 
     // Shared steps.
-    void ReportStatus(const std::string& text, bool error);
+    void ReportStatus(const std::string& text, bool error) override;
     void ApplyStatus(const std::string& text, bool error); // on the GUI thread
+    // Shows the run's closing line: the run's end adds none of its own.
+    void Conclude(const std::string& text, bool error);
+    // Shows an error line that ends the run.
+    void Abandon(const std::string& text);
     void Sync(const std::function<void()>& step);
-    void Pause(int64_t ms);
-    void WaitOnline();
+    void Pause(int64_t ms) override;
+    void WaitOnline() override;
     void LoadGlobals();
     bool ClaimHost(const std::string& url);
-    void ClaimHostWaiting(const std::string& url);
+    void ClaimHostWaiting(const std::string& url) override;
     void ItemFromTask();
     void ForgetCurrentItem();
     // causeSaid: the failed check's cause and line were reported already.
@@ -111,29 +109,43 @@ private:
 
     // Sessions: one step of a new session for the current item's protocol,
     // which is the active one meanwhile.
-    Outcome RunSession(Outcome (ProtocolSession::*step)());
+    AttemptResult RunSession(AttemptResult (ProtocolSession::*step)());
     Outcome Check();
     Outcome Transfer();
-    // Ends a transfer's outcome by the run's state: done when the file is
-    // whole, stopped when terminated.
-    Outcome Settled(Outcome outcome) const;
+    // Takes a transfer attempt's result as the run's end so far, applies
+    // what it learned about the task, and ends its outcome by the run's
+    // state: done when complete, stopped when terminated.
+    Outcome Settle(const AttemptResult& result);
     // The download steps both protocols share: before and after the transfer.
     void PrepareDownloadAttempt();
-    void SettleDownloadAttempt(const Outcome& outcome);
+    bool AttemptComplete(const Outcome& outcome);
+
+    // What a session sees of the run.
+    const TOptions& Task() const override { return *workCopy_; }
+    const TOptions& Settings() const override { return *globalCopy_; }
+    TServerItem& Item() override { return *currentItem_; }
+    RequestState& Request() override { return request_; }
+    bool ClosingLineShown() const override { return end_.statusShown; }
+    bool BeginDownload() override;
+    StagingFile& Staging() override { return staging_; }
+    int64_t ResumeFrom() const override { return resumeFrom_; }
+    void SetResumeFrom(int64_t offset) override { resumeFrom_ = offset; }
+    int64_t TargetSize() const override { return targetSize_; }
+    const std::string& AttemptPrefix() const override { return attemptPrefix_; }
+    bool ConfirmSize() override;
+    void SizeChanged(int64_t size) override;
+    void ShowProgress() override;
 
     // Transfer machinery.
     // Opens the target for the attempt's bytes; false (reported) when it
     // cannot be written.
     bool StartStaging();
-    void FlushStaging();
+    void FlushStaging() override;
     void CheckDisk();
-    void RunWatchdog(const std::function<bool()>& startRequest, bool upload);
-    void ArmNoDataDeadline();
-    // Takes the running byte count of a transfer; true when the transfer
-    // must stop because the truncation limit is reached.
-    bool OnData(int64_t transferredNow);
+    void RunWatchdog(const std::function<bool()>& startRequest, bool upload) override;
+    bool OnData(int64_t transferredNow) override;
     int64_t BytesThisTransfer() const;
-    void ShowProgress();
+    void ApplyProgress(); // on the GUI thread
     int64_t LocalFileSize() const;
     void OpenTargetLock();
     void CloseTargetLock();
@@ -171,26 +183,24 @@ private:
     int targetLock_ = -1;
     StagingFile staging_;
     std::string attemptPrefix_;
-    std::string redirectLocation_;
-    std::string statusText_;
-    bool statusError_ = false;
-    Outcome lastCheck_;   // of the last check, as later steps judge it
-    Outcome lastTrouble_; // of the run's last request that named a trouble
-    bool requestDone_ = false;
-    bool timedOut_ = false;
-    int noAnswerSecs_ = 0; // the no-data time-out that ended the last request, else 0
-    bool complete_ = false;
-    bool reported_ = false;
+    std::string redirectLocation_; // where the last check was redirected to
+    Outcome lastCheck_;            // of the last check, as later steps judge it
+    Outcome lastTrouble_;          // of the run's last request that named a trouble
+    RequestState request_;
+    // How the run ends so far, as its steps and the results of its attempts
+    // found.
+    struct RunEnd {
+        bool complete = false;    // the run reached its goal
+        bool statusShown = false; // its closing line is shown: the end adds none
+    };
+    RunEnd end_;
     bool diskFull_ = false;
     bool altDataChanged_ = false;
     bool searchMode_ = false;
     int64_t resumeFrom_ = 0;
     int64_t targetSize_ = -1;
     int64_t transferred_ = 0;
-    int64_t totalDone_ = 0;
     int64_t nextProgress_ = 0;
-    int timeoutSecs_ = 0;
-    Deadline noData_;
     int64_t speedMarkTime_ = 0;
     int64_t speedMarkBytes_ = 0;
     int minSpeed_ = 0;
@@ -199,9 +209,6 @@ private:
     std::string claimUrl_;
     int newResults_ = 0;
     bool boss_ = false;
-    int minSize_ = 0;
-    int maxSize_ = 0;
-    int setupValue_ = 0;
 };
 
 } // namespace karvelo

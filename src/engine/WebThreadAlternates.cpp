@@ -30,8 +30,7 @@ void TWebThread::PingAlternates() {
     if (workCopy_->EnabledAltCount() <= 1)
         return;
     if (!Globals().IcmpAvailable) {
-        ReportStatus("I can't ping. Missing DLL: icmp.dll", true);
-        reported_ = true;
+        Conclude("I can't ping. Missing DLL: icmp.dll", true);
         return;
     }
     ReportStatus("Pinging alternate URLs", false);
@@ -212,7 +211,7 @@ TWebThread::Choice TWebThread::ChooseStartAddress() {
                 ReportCause();
                 ReportCheckFailure(lastCheck_, CheckFor::Download);
                 currentItem_->SetSize(-1);
-                reported_ = true;
+                end_.statusShown = true;
                 currentItem_ = nullptr;
                 return Choice::EndRun;
             }

@@ -86,12 +86,11 @@ bool TWebThread::RetryPause(int attempt, const char* what) {
     const int retries = RetryCount(workCopy_->RetryDownl());
     if (attempt + 1 > retries) {
         ReportCause();
-        ReportStatus(std::to_string(retries) + " times tried to " + what +
-                         (std::string(what) == "upload"
-                              ? " this file. Increase retry count or try later."
-                              : " this file. Increase retry count, try another URL or try later."),
-                     true);
-        reported_ = true; // the final message of the run
+        Conclude(std::to_string(retries) + " times tried to " + what +
+                     (std::string(what) == "upload"
+                          ? " this file. Increase retry count or try later."
+                          : " this file. Increase retry count, try another URL or try later."),
+                 true);
         return false;
     }
     ReportStatus(std::to_string(attempt + 1) + "/" + std::to_string(retries) + " waiting " +
@@ -131,7 +130,7 @@ void TWebThread::UploadRun() {
         if (gaveUp) {
             ReportCause();
             ReportCheckFailure(lastCheck_, CheckFor::Upload);
-            reported_ = true;
+            end_.statusShown = true;
             ForgetCurrentItem();
             return;
         }
@@ -158,16 +157,16 @@ void TWebThread::UploadRun() {
 // One upload attempt: the steps before the protocol's own. Uploads go over
 // FTP only: over HTTP nothing is sent.
 Outcome TWebThread::UploadAttempt() {
-    reported_ = false;
+    end_.statusShown = false;
     CloseTargetLock();
     nextProgress_ = 0;
-    timeoutSecs_ = TimeoutSeconds(workCopy_->TimeoutNoResume());
+    request_.timeoutSecs = TimeoutSeconds(workCopy_->TimeoutNoResume());
     speedMarkBytes_ = transferred_ = 0;
     resumeFrom_ = 0;
     ClaimHostWaiting(currentItem_->Server());
     if (terminated_)
         return OutcomeOf(Protocol::Ftp, -1, false, true);
-    return Settled(RunSession(&ProtocolSession::Upload));
+    return Settle(RunSession(&ProtocolSession::Upload));
 }
 
 bool TWebThread::CheckTaskUrl() {
@@ -195,14 +194,13 @@ void TWebThread::DownloadRun() {
     if (task.OnlySearch()) {
         SearchAlternates();
         if (task.Size() != -1) {
-            ReportStatus("Searching for alternate URLs finished. Found " +
-                             std::to_string(newResults_) + " results",
-                         false);
+            const std::string line = "Searching for alternate URLs finished. Found " +
+                                     std::to_string(newResults_) + " results";
             if (!task.DownloadAfterSearch()) {
-                reported_ = true;
-                complete_ = false;
+                Conclude(line, false);
                 return;
             }
+            ReportStatus(line, false);
         }
     }
     ItemFromTask();
@@ -211,15 +209,13 @@ void TWebThread::DownloadRun() {
     // An empty target proves nothing (the lock has just created it): a
     // download of size 0 still asks the server.
     if (targetSize_ > 0 && LocalFileSize() >= targetSize_) {
-        complete_ = true;
+        end_.complete = true;
         return;
     }
     if (task.OnlySearch()) {
-        ReportStatus("Searching for alternate URLs finished. Found " + std::to_string(newResults_) +
-                         " results",
-                     false);
-        reported_ = true;
-        complete_ = false;
+        Conclude("Searching for alternate URLs finished. Found " + std::to_string(newResults_) +
+                     " results",
+                 false);
         return;
     }
 
@@ -253,7 +249,7 @@ void TWebThread::DownloadRun() {
             VerifySize(true);
         }
         if (!terminated_)
-            reported_ = true;
+            end_.statusShown = true;
         ForgetCurrentItem();
         return;
     }
@@ -310,9 +306,7 @@ void TWebThread::DownloadRun() {
         workCopy_->SetStartAddress("");
         if (choice == Choice::None || !currentItem_) {
             ReportCause();
-            ReportStatus("Error downloading file. Try to search for alternate URLs.", true);
-            Terminate();
-            reported_ = true;
+            Abandon("Error downloading file. Try to search for alternate URLs.");
             return;
         }
         if (currentItem_->Size() == -1) {
@@ -359,7 +353,6 @@ void TWebThread::DynamicDownload() {
 }
 
 void TWebThread::SearchRun() {
-    complete_ = false;
     const int found = SearchAlternates();
     ForgetCurrentItem();
     WaitOnline();
@@ -373,13 +366,12 @@ void TWebThread::SearchRun() {
     const TSearchType type = workCopy_->SearchType();
     if (workCopy_->TaskType() == TTaskType::tskSearch &&
         type >= TSearchType::CaseInsensitiveSubstringMatch)
-        ReportStatus("Files from search engines were saved on disk. Open them in your web "
-                     "browser and choose which search result interests you",
-                     false);
+        Conclude("Files from search engines were saved on disk. Open them in your web "
+                 "browser and choose which search result interests you",
+                 false);
     else
-        ReportStatus("Found " + std::to_string(found) + " results", false);
-    reported_ = true;
-    complete_ = true;
+        Conclude("Found " + std::to_string(found) + " results", false);
+    end_.complete = true;
 }
 
 } // namespace karvelo

@@ -77,27 +77,58 @@ void TWebThread::PrepareDownloadAttempt() {
     // Staging files of earlier versions that were killed are not wanted.
     static std::once_flag cleaned;
     std::call_once(cleaned, [] { RemoveLeftStagingFiles(StagingFolder()); });
-    timeoutSecs_ =
+    request_.timeoutSecs =
         TimeoutSeconds(currentItem_->Resuming() ? task.TimeoutResume() : task.TimeoutNoResume());
     speedMarkBytes_ = 0;
     transferred_ = 0;
     ClaimHostWaiting(currentItem_->Server());
 }
 
+bool TWebThread::BeginDownload() {
+    PrepareDownloadAttempt();
+    return !terminated_ && StartStaging();
+}
+
 // The attempt reached its goal when the file is whole (a dynamic URL has no
 // known end and counts as whole once fetched). A body of unknown length is
 // whole when it arrived to its end, and its length is then the file's size.
 // An attempt for an empty file is complete when the server answered it.
-void TWebThread::SettleDownloadAttempt(const Outcome& outcome) {
+bool TWebThread::AttemptComplete(const Outcome& outcome) {
     const int64_t local = LocalFileSize();
     if ((targetSize_ > 0 && local >= targetSize_) ||
         (targetSize_ == 0 && outcome.kind == Outcome::Kind::Done) ||
-        workCopy_->WebAddress().find('?') != std::string::npos) {
-        complete_ = true;
-    } else if (targetSize_ < 0 && outcome.kind == Outcome::Kind::Done) {
-        complete_ = true;
+        workCopy_->WebAddress().find('?') != std::string::npos)
+        return true;
+    if (targetSize_ < 0 && outcome.kind == Outcome::Kind::Done) {
         workCopy_->SetSize(local);
+        return true;
     }
+    return false;
+}
+
+bool TWebThread::ConfirmSize() {
+    VerifySize();
+    if (terminated_ || !currentItem_)
+        return false;
+    // A file restarted from the beginning (or shortened meanwhile) cannot
+    // be resumed where it was: the bytes would land behind a hole.
+    if (resumeFrom_ > 0 && LocalFileSize() < resumeFrom_) {
+        resumeFrom_ = 0;
+        staging_.Place({.base = 0, .skip = 0, .allowance = -1});
+        if (!workCopy_->UseTruncate())
+            targetSize_ = workCopy_->Size();
+    }
+    return true;
+}
+
+// As a changed size found by a check: the next attempt starts over.
+void TWebThread::SizeChanged(int64_t size) {
+    currentItem_->SetSize(size);
+    VerifySize();
+    if (!workCopy_->UseTruncate())
+        targetSize_ = size;
+    altDataChanged_ = true;
+    MergeAlternates();
 }
 
 // The attempt's bytes go straight into the target; a target that cannot be
@@ -107,9 +138,7 @@ bool TWebThread::StartStaging() {
     CreateFolderOf(target);
     if (staging_.Create(target, resumeFrom_))
         return true;
-    ReportStatus("I can't create " + target, true);
-    reported_ = true;
-    Terminate();
+    Abandon("I can't create " + target);
     return false;
 }
 
@@ -122,9 +151,7 @@ void TWebThread::FlushStaging() {
         return;
     const std::string target = workCopy_->SaveToFile();
     if (staging_.FlushOut() == StagingFile::Flush::WriteError) {
-        ReportStatus("Error writing to " + target, true);
-        reported_ = true;
-        Terminate();
+        Abandon("Error writing to " + target);
         return;
     }
     // Nearly full: the running transfer stops where it is.
@@ -156,7 +183,7 @@ void TWebThread::CheckDisk() {
         ApplyStatus("Disk space below " + std::to_string(globalCopy_->MinDiskSpace()) +
                         "MB - aborting.",
                     true);
-        reported_ = true;
+        end_.statusShown = true;
         diskFull_ = true;
         Terminate();
     }
@@ -164,16 +191,15 @@ void TWebThread::CheckDisk() {
 
 // Runs one request to its end, watching its speed and its silence.
 void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upload) {
-    complete_ = false;
-    requestDone_ = false;
-    noAnswerSecs_ = 0;
+    request_.done = false;
+    request_.noAnswerSecs = 0;
     speedMarkTime_ = MonotonicMs();
     speedMarkBytes_ = transferred_;
     if (!startRequest()) {
-        requestDone_ = true;
+        request_.done = true;
         return;
     }
-    ArmNoDataDeadline();
+    request_.ArmNoData();
     Deadline flush;
     flush.Start(kFlushInterval);
     int measurements = 0;
@@ -181,7 +207,7 @@ void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upl
     bool slowAbortWindow = false;
     bool forced = false;
     try {
-        while (!requestDone_ && !terminated_) {
+        while (!request_.done && !terminated_) {
             session_->Pump(20);
             const int64_t now = MonotonicMs();
             const int64_t sinceMark = now - speedMarkTime_;
@@ -217,37 +243,29 @@ void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upl
                 FlushStaging();
                 flush.Renew();
             }
-            if (noData_.Passed()) {
+            if (request_.noData.Passed()) {
                 session_->Abort();
-                noAnswerSecs_ = timeoutSecs_;
+                request_.noAnswerSecs = request_.timeoutSecs;
                 forced = true;
                 break;
             }
         }
     } catch (...) {
-        requestDone_ = true;
+        request_.done = true;
     }
     if (forced) {
-        timedOut_ = true;
-        requestDone_ = true;
+        request_.timedOut = true;
+        request_.done = true;
     }
-}
-
-void TWebThread::ArmNoDataDeadline() {
-    noData_.Start(std::chrono::seconds(timeoutSecs_));
 }
 
 bool TWebThread::OnData(int64_t transferredNow) {
-    noData_.Renew();
+    request_.noData.Renew();
     transferred_ = transferredNow;
-    totalDone_ = resumeFrom_ + BytesThisTransfer();
     if (transferred_ >= nextProgress_)
-        Sync([&] { ShowProgress(); });
-    if (workCopy_->UseTruncate() && targetSize_ >= 0 && totalDone_ >= targetSize_) {
-        complete_ = true;
-        return true;
-    }
-    return false;
+        ShowProgress();
+    return workCopy_->UseTruncate() && targetSize_ >= 0 &&
+           resumeFrom_ + BytesThisTransfer() >= targetSize_;
 }
 
 // An upload counts what the client has sent; a download counts what reached
@@ -259,6 +277,10 @@ int64_t TWebThread::BytesThisTransfer() const {
 }
 
 void TWebThread::ShowProgress() {
+    Sync([&] { ApplyProgress(); });
+}
+
+void TWebThread::ApplyProgress() {
     TOptions& work = *workCopy_;
     if (searchMode_) {
         if (!work.IsSearch())
@@ -271,17 +293,17 @@ void TWebThread::ShowProgress() {
             host_.ProgressChanged(*taskRecord_, percent);
         return;
     }
-    totalDone_ = resumeFrom_ + BytesThisTransfer();
+    const int64_t totalDone = resumeFrom_ + BytesThisTransfer();
     // Of a body of unknown length only the bytes so far are known.
-    const int percent = targetSize_ > 0 ? static_cast<int>(totalDone_ * 100 / targetSize_) : 0;
+    const int percent = targetSize_ > 0 ? static_cast<int>(totalDone * 100 / targetSize_) : 0;
     nextProgress_ =
         targetSize_ > 0
             ? std::llround((percent + 1) / 100.0 * static_cast<double>(targetSize_)) - resumeFrom_
             : BytesThisTransfer() + kUnknownLengthStep;
-    work.SetCurrentSize(totalDone_);
+    work.SetCurrentSize(totalDone);
     if (taskRecord_) {
         taskRecord_->SetSpeed(work.Speed());
-        taskRecord_->SetCurrentSize(totalDone_);
+        taskRecord_->SetCurrentSize(totalDone);
         host_.ProgressChanged(*taskRecord_, percent);
     }
 }
