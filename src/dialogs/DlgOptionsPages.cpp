@@ -2,6 +2,7 @@
 #include "dialogs/DateTimeFields.h"
 #include "dialogs/DlgOptionsParts.h"
 #include "dialogs/HelpContexts.h"
+#include "dialogs/StoredColours.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -49,18 +50,10 @@ constexpr QRgb kPalette[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
 
 } // namespace
 
-QColor ColourOf(TColor colour) {
-    return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
-}
-
-TColor TColorOf(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
 void RefreshColourPreview(QObject* dialog) {
     auto* from = dialog->findChild<QPushButton*>("ColorFrom");
     auto* to = dialog->findChild<QPushButton*>("ColorTo");
-    const auto name = [](QPushButton* b) { return ColourOf(b->property("tcolor").toInt()).name(); };
+    const auto name = [](QPushButton* b) { return ColorOf(b->property("tcolor").toInt()).name(); };
     dialog->findChild<QProgressBar*>("ProgressPreview")
         ->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: qlineargradient(x1:0, "
                                        "y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
@@ -770,7 +763,7 @@ void TDlgOptions::BuildInterface() {
         connect(other, &QPushButton::clicked, this, [this, button, menu, updateBar] {
             menu->close();
             const QColor chosen =
-                QColorDialog::getColor(ColourOf(button->property("tcolor").toInt()), this);
+                QColorDialog::getColor(ColorOf(button->property("tcolor").toInt()), this);
             if (chosen.isValid()) {
                 button->setProperty("tcolor", TColorOf(chosen));
                 updateBar();

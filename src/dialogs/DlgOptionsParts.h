@@ -6,7 +6,6 @@
 #include "dialogs/OrderedList.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -39,9 +38,6 @@ struct TDlgOptions::ProxyGroup {
     std::array<QLineEdit*, 4> fields; // server, port, user, password
 };
 
-// Colours of the record (red in the low byte) and of the widgets.
-QColor ColourOf(TColor colour);
-TColor TColorOf(const QColor& colour);
 // Paints the colour buttons and the progress preview from their colours.
 void RefreshColourPreview(QObject* dialog);
 
