@@ -1,24 +1,14 @@
 #pragma once
 
-#include "dialogs/OKBottomDlg.h"
-
-#include <string>
-
-class QLineEdit;
+#include "dialogs/DlgAskName.h"
 
 namespace karvelo {
 
 // Asks for the name of a new folder in the local files view.
-class TDlgNewFolder : public TOKBottomDlg {
+class TDlgNewFolder : public TDlgAskName {
     Q_OBJECT
 public:
     explicit TDlgNewFolder(QWidget* parent = nullptr);
-
-    // The name as typed, read after OK.
-    std::string Name() const;
-
-private:
-    QLineEdit* edit1_;
 };
 
 } // namespace karvelo

@@ -127,8 +127,11 @@ void TDlgOptions::SetPatternWarnings(WarnSpecial special, WarnMalformed malforme
     warnMalformed_ = std::move(malformed);
 }
 
-QCheckBox* TDlgOptions::Chk(const char* name) const {
-    return Find<QCheckBox>(name);
+std::array<std::pair<QCheckBox*, QLineEdit*>, 4> TDlgOptions::Sounds() const {
+    return {{{c_.chkSndFinish, c_.editSndFinish},
+             {c_.chkSndError, c_.editSndError},
+             {c_.chkSndCloseConn, c_.editSndCloseConn},
+             {c_.chkSndTurnOffPC, c_.editSndTurnOffPC}}};
 }
 
 QWidget* TDlgOptions::AddPage(const char* name, const QString& caption) {
@@ -162,8 +165,7 @@ void TDlgOptions::LayOutTabs() {
     }
 }
 
-void TDlgOptions::SetPageVisible(const char* name, bool visible) {
-    QWidget* page = Find<QWidget>(name);
+void TDlgOptions::SetPageVisible(QWidget* page, bool visible) {
     tabShown_[static_cast<size_t>(pages_->indexOf(page))] = visible;
     LayOutTabs();
     if (!visible && pages_->currentWidget() == page) {
@@ -175,8 +177,8 @@ void TDlgOptions::SetPageVisible(const char* name, bool visible) {
     }
 }
 
-bool TDlgOptions::PageVisible(const char* name) const {
-    return tabShown_[static_cast<size_t>(pages_->indexOf(Find<QWidget>(name)))];
+bool TDlgOptions::PageVisible(QWidget* page) const {
+    return tabShown_[static_cast<size_t>(pages_->indexOf(page))];
 }
 
 QStringList TDlgOptions::VisiblePages() const {
@@ -210,13 +212,12 @@ MsgButton TDlgOptions::Ask(const std::string& text, const std::string& title, Ms
 void TDlgOptions::SetPasswordChar() {
     const QLineEdit::EchoMode mode =
         settings_.ShowPasswords() ? QLineEdit::Normal : QLineEdit::Password;
-    for (const char* name : {"EditHttpProxyPassword", "EditFTPProxyPassword", "EditPassword"}) {
-        QLineEdit* edit = Find<QLineEdit>(name);
+    for (QLineEdit* edit : {c_.editHttpProxyPassword, c_.editFTPProxyPassword, c_.editPassword}) {
         edit->setEchoMode(mode);
         // Masked passwords show "*" for each character.
         edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     }
-    auto* users = Find<QTreeWidget>("ListUserPass");
+    auto* users = c_.listUserPass;
     for (int i = 0; i < users->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = users->topLevelItem(i);
         row->setText(1,
@@ -228,7 +229,7 @@ bool TDlgOptions::CloseQuery(int result) {
     if (result != QDialog::Accepted)
         return true;
     RunLeaveHandlers();
-    auto* workDir = Find<QLineEdit>("EditWorkDir");
+    auto* workDir = c_.editWorkDir;
     const std::string folder = NormalisedWorkDir(S(workDir->text()), ProgramFolder());
     workDir->setText(Q(folder));
     const auto keepOpenOnGeneral = [&] {
@@ -248,9 +249,9 @@ bool TDlgOptions::CloseQuery(int result) {
                 MsgIcon::Question) != MsgButton::Yes)
             return false;
     }
-    if (PageVisible("TabInternet") && !connectionQuestionAsked) {
-        auto* maxConn = Find<QSpinBox>("SpinConnMaxConn");
-        if (TooManyConnections(Find<QComboBox>("ComboSpeed")->currentIndex(), maxConn->value())) {
+    if (PageVisible(c_.tabInternet) && !connectionQuestionAsked) {
+        auto* maxConn = c_.spinConnMaxConn;
+        if (TooManyConnections(c_.comboSpeed->currentIndex(), maxConn->value())) {
             connectionQuestionAsked = true;
             if (Ask("Such a big number of connections can slow down your work.\r\nDo you wish to "
                     "continue ?",

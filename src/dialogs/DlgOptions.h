@@ -1,27 +1,22 @@
 #pragma once
 
+#include "dialogs/DlgOptionsControls.h"
 #include "dialogs/OKBottomDlg.h"
 #include "model/Options.h"
 #include "platform/Prompter.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
-class QCheckBox;
 class QGridLayout;
-class QLabel;
-class QLineEdit;
 class QStackedWidget;
-class QTimeEdit;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace karvelo {
-
-class TOrderedList;
 
 // Facilities of the desktop the options dialog shows or uses; the main
 // window hands them in. Each may be left empty.
@@ -61,6 +56,9 @@ public:
     // Shows or masks the passwords by the global ShowPasswords.
     void SetPasswordChar();
 
+    // The dialog's controls, for the editors that open it on a task.
+    const DlgOptionsControls& Controls() const { return c_; }
+
     // The captions of the pages that are shown, in their order.
     QStringList VisiblePages() const;
     QString CurrentPage() const;
@@ -87,9 +85,7 @@ protected:
     bool CloseQuery(int result) override;
 
 private:
-    struct PatternList;
     struct ServerList;
-    struct ProxyGroup;
 
     // Building the pages.
     QWidget* AddPage(const char* name, const QString& caption);
@@ -105,15 +101,15 @@ private:
     void BuildFtp();
     void BuildInterface();
     void BuildHidden();
-    PatternList* NewPatternList(const char* list, const char* edit, const char* buttons);
-    ServerList* NewServerList(const char* list, const char* use, const QString& useCaption,
-                              const char* buttons, const char* standard, const char* user,
-                              TSearchCollection& copy);
-    QWidget* ListButtons(TOrderedList* list, const char* prefix);
-    ProxyGroup* NewProxyGroup(const char* prefix, const char* useName);
+    OptionsPatternList* NewPatternList(const char* list, const char* edit, const char* buttons);
+    OptionsServerList* NewServerList(const char* list, const char* use, const QString& useCaption,
+                                     const char* buttons, const char* standard, const char* user,
+                                     TSearchCollection& copy);
+    OptionsProxyGroup* NewProxyGroup(const char* group, const QString& caption, const char* prefix,
+                                     const char* useName);
     QLabel* NewTasksMarker();
-    void SetPageVisible(const char* name, bool visible);
-    bool PageVisible(const char* name) const;
+    void SetPageVisible(QWidget* page, bool visible);
+    bool PageVisible(QWidget* page) const;
 
     // Loading and storing.
     void LoadVisibility(const TOptions& record);
@@ -121,9 +117,9 @@ private:
     void LoadFields(const TOptions& record);
 
     // Editing rules.
-    void PatternAdd(PatternList& list, bool replace);
-    void PatternDelete(PatternList& list);
-    bool CheckedPatternExists(const PatternList& list) const;
+    void PatternAdd(OptionsPatternList& list, bool replace);
+    void PatternDelete(OptionsPatternList& list);
+    bool CheckedPatternExists(const OptionsPatternList& list) const;
     void MonitoringClicked(QCheckBox* box);
     void BrowserCouplings();
     void BrowserBoxClicked(QCheckBox* box);
@@ -136,8 +132,7 @@ private:
     void FillServerList(ServerList& list);
     bool AnySearchEngine() const;
     void SearchUnknownCouplings();
-    void ProxyEdited(ProxyGroup& group, int field, bool byUser);
-    void ProxyExit(ProxyGroup& group);
+    void ProxyEdited(OptionsProxyGroup& group, int field, bool byUser);
     void CopyHttpProxyToFtp(int field);
     void IdentifyExit();
     void IdentifyDelete();
@@ -157,8 +152,8 @@ private:
     void Error(const std::string& text, const std::string& title);
     MsgButton Ask(const std::string& text, const std::string& title,
                   MsgIcon icon = MsgIcon::Warning);
-    template <class W> W* Find(const char* name) const;
-    QCheckBox* Chk(const char* name) const;
+    // The sound boxes and their files, in the order of the sounds.
+    std::array<std::pair<QCheckBox*, QLineEdit*>, 4> Sounds() const;
 
     TOptions& settings_;
     Prompter& prompter_;
@@ -168,13 +163,13 @@ private:
     WarnSpecial warnSpecial_;
     WarnMalformed warnMalformed_;
     bool loading_ = false;
-    bool rewriting_ = false;
     TTaskType taskType_ = TTaskType::tskNothing;
     std::vector<std::string> dialUpEntries_;
     std::string soundFolder_;
     TSearchCollection ftpSearchCopy_, httpSearchCopy_, mp3SearchCopy_;
     TServerCollection ftpMailCopy_;
 
+    DlgOptionsControls c_;
     QStackedWidget* pages_;
     QWidget* tabBar_;
     QGridLayout* tabGrid_;
@@ -182,9 +177,7 @@ private:
     std::vector<QAbstractButton*> tabs_;
     std::vector<bool> tabShown_;
     std::vector<QLabel*> markers_;
-    std::vector<std::unique_ptr<PatternList>> patternLists_;
     std::vector<std::unique_ptr<ServerList>> serverLists_;
-    std::vector<std::unique_ptr<ProxyGroup>> proxies_;
 };
 
 } // namespace karvelo

@@ -44,33 +44,33 @@ void SelectOnly(QTreeWidget* list, QTreeWidgetItem* row) {
 
 // Pattern lists.
 
-bool TDlgOptions::CheckedPatternExists(const PatternList& list) const {
-    return AnyRowChecked(list.list);
+bool TDlgOptions::CheckedPatternExists(const OptionsPatternList& list) const {
+    return AnyRowChecked(list.List());
 }
 
-void TDlgOptions::PatternAdd(PatternList& list, bool replace) {
-    const std::string pattern = S(list.edit->text());
+void TDlgOptions::PatternAdd(OptionsPatternList& list, bool replace) {
+    const std::string pattern = S(list.Edit()->text());
     if (pattern.empty())
         return;
     if (HasForbiddenNameChar(pattern)) {
         const Refusal refusal = ForbiddenNameRefusal();
         Error(refusal.text, refusal.title);
-        list.edit->setFocus();
+        list.Edit()->setFocus();
         return;
     }
     if (MatchesEveryFile(pattern) && Ask(AllFilesQuestion(pattern), "Warning") != MsgButton::Yes)
         return;
-    if (const auto row = FindPatternRow(RowsOf(list.list), pattern)) {
-        QTreeWidgetItem* item = list.list->topLevelItem(*row);
+    if (const auto row = FindPatternRow(RowsOf(list.List()), pattern)) {
+        QTreeWidgetItem* item = list.List()->topLevelItem(*row);
         item->setCheckState(0, Qt::Checked);
-        SelectOnly(list.list, item);
+        SelectOnly(list.List(), item);
         return;
     }
-    if (HasSetChar(pattern) && Chk("ChkWarnRegEx")->isChecked()) {
+    if (HasSetChar(pattern) && c_.chkWarnRegEx->isChecked()) {
         bool dontShowAgain = false;
         const bool go = warnSpecial_(pattern, dontShowAgain);
         if (dontShowAgain)
-            Chk("ChkWarnRegEx")->setChecked(false);
+            c_.chkWarnRegEx->setChecked(false);
         if (!go)
             return;
     }
@@ -79,32 +79,32 @@ void TDlgOptions::PatternAdd(PatternList& list, bool replace) {
         return;
     }
     const QString text = Q(LowerCase(pattern));
-    QTreeWidgetItem* item = replace ? list.list->currentItem() : nullptr;
+    QTreeWidgetItem* item = replace ? list.List()->currentItem() : nullptr;
     if (item) {
         item->setText(0, text);
     } else {
         item = NewCheckedRow(text);
-        list.list->addTopLevelItem(item);
+        list.List()->addTopLevelItem(item);
     }
-    SelectOnly(list.list, item);
+    SelectOnly(list.List(), item);
     // A new pattern is meant for the clipboard watch; watching the browser
     // needs its filter and stays the user's own choice.
-    if (!replace && list.monitored)
-        Chk("ChkMonitorClipboard")->setChecked(true);
+    if (!replace && &list == c_.monitorPatterns)
+        c_.chkMonitorClipboard->setChecked(true);
 }
 
-void TDlgOptions::PatternDelete(PatternList& list) {
-    QTreeWidgetItem* row = list.list->currentItem();
+void TDlgOptions::PatternDelete(OptionsPatternList& list) {
+    QTreeWidgetItem* row = list.List()->currentItem();
     if (!row)
         return;
-    const int index = list.list->indexOfTopLevelItem(row);
+    const int index = list.List()->indexOfTopLevelItem(row);
     delete row;
-    const int count = list.list->topLevelItemCount();
+    const int count = list.List()->topLevelItemCount();
     if (count > 0)
-        SelectOnly(list.list, list.list->topLevelItem(std::min(index, count - 1)));
-    if (list.monitored && !CheckedPatternExists(list)) {
-        Chk("ChkMonitorClipboard")->setChecked(false);
-        Chk("ChkMonitorClicks")->setChecked(false);
+        SelectOnly(list.List(), list.List()->topLevelItem(std::min(index, count - 1)));
+    if (&list == c_.monitorPatterns && !CheckedPatternExists(list)) {
+        c_.chkMonitorClipboard->setChecked(false);
+        c_.chkMonitorClicks->setChecked(false);
         BrowserCouplings();
     }
 }
@@ -112,7 +112,7 @@ void TDlgOptions::PatternDelete(PatternList& list) {
 // Monitoring.
 
 void TDlgOptions::MonitoringClicked(QCheckBox* box) {
-    if (box->isChecked() && !CheckedPatternExists(*patternLists_.front())) {
+    if (box->isChecked() && !CheckedPatternExists(*c_.monitorPatterns)) {
         Error("Please specify at least one filename for automatic downloading.",
               "Missing file pattern");
         box->setChecked(false);
@@ -121,20 +121,19 @@ void TDlgOptions::MonitoringClicked(QCheckBox* box) {
 }
 
 void TDlgOptions::BrowserCouplings() {
-    const bool clicks = Chk("ChkMonitorClicks")->isChecked();
-    for (const char* name : {"ChkMSIE", "ChkNetscape", "ChkUseReferer"})
-        Chk(name)->setEnabled(clicks);
-    if (clicks && !loading_ && !Chk("ChkMSIE")->isChecked() && !Chk("ChkNetscape")->isChecked()) {
-        Chk("ChkMSIE")->setChecked(true);
-        Chk("ChkNetscape")->setChecked(true);
+    const bool clicks = c_.chkMonitorClicks->isChecked();
+    for (QCheckBox* box : {c_.chkMSIE, c_.chkNetscape, c_.chkUseReferer})
+        box->setEnabled(clicks);
+    if (clicks && !loading_ && !c_.chkMSIE->isChecked() && !c_.chkNetscape->isChecked()) {
+        c_.chkMSIE->setChecked(true);
+        c_.chkNetscape->setChecked(true);
     }
 }
 
 void TDlgOptions::BrowserBoxClicked(QCheckBox* box) {
     if (box->isChecked() && services_.browserCheck && !services_.browserCheck())
         box->setChecked(false);
-    Chk("ChkMonitorClicks")
-        ->setChecked(Chk("ChkMSIE")->isChecked() || Chk("ChkNetscape")->isChecked());
+    c_.chkMonitorClicks->setChecked(c_.chkMSIE->isChecked() || c_.chkNetscape->isChecked());
     BrowserCouplings();
 }
 
@@ -263,65 +262,45 @@ bool TDlgOptions::AnySearchEngine() const {
 }
 
 void TDlgOptions::SearchUnknownCouplings() {
-    QCheckBox* unknown = Chk("ChkSearchUnknown");
-    QCheckBox* existing = Chk("ChkExisting");
-    Chk("ChkExisting")->setEnabled(unknown->isChecked());
-    Chk("ChkRemoveNonExisting")->setEnabled(unknown->isChecked() && existing->isChecked());
+    QCheckBox* unknown = c_.chkSearchUnknown;
+    QCheckBox* existing = c_.chkExisting;
+    c_.chkExisting->setEnabled(unknown->isChecked());
+    c_.chkRemoveNonExisting->setEnabled(unknown->isChecked() && existing->isChecked());
 }
 
 // Proxies.
 
-void TDlgOptions::ProxyEdited(ProxyGroup& group, int field, bool byUser) {
-    if (loading_ || rewriting_)
+void TDlgOptions::ProxyEdited(OptionsProxyGroup& group, int field, bool byUser) {
+    if (loading_)
         return;
-    const bool http = &group == proxies_.front().get();
+    const bool http = &group == c_.httpProxy;
     if (!byUser) {
         // Every change of the text: the server field decides its box.
-        if (field == 0)
-            group.use->setChecked(!group.fields[0]->text().isEmpty());
+        if (field == OptionsProxyGroup::Server)
+            group.Use()->setChecked(!group.FieldEdit(OptionsProxyGroup::Server)->text().isEmpty());
         return;
     }
-    if (field != 0)
-        group.use->setChecked(true);
-    if (http && Chk("ChkFTPHTTPProxies")->isChecked())
+    if (field != OptionsProxyGroup::Server)
+        group.Use()->setChecked(true);
+    if (http && c_.chkFTPHTTPProxies->isChecked())
         CopyHttpProxyToFtp(field);
     if (!http)
-        Chk("ChkFTPHTTPProxies")->setChecked(false);
+        c_.chkFTPHTTPProxies->setChecked(false);
 }
 
 void TDlgOptions::CopyHttpProxyToFtp(int field) {
-    ProxyGroup& http = *proxies_[0];
-    ProxyGroup& ftp = *proxies_[1];
-    const bool wasRewriting = rewriting_;
-    rewriting_ = true;
-    ftp.fields[static_cast<size_t>(field)]->setText(
-        http.fields[static_cast<size_t>(field)]->text());
-    rewriting_ = wasRewriting;
-    if (field == 0)
-        ftp.use->setChecked(!ftp.fields[0]->text().isEmpty());
+    OptionsProxyGroup& ftp = *c_.ftpProxy;
+    ftp.SetQuietly(field, c_.httpProxy->FieldEdit(field)->text());
+    if (field == OptionsProxyGroup::Server)
+        ftp.Use()->setChecked(!ftp.FieldEdit(OptionsProxyGroup::Server)->text().isEmpty());
     else
-        ftp.use->setChecked(true);
-}
-
-void TDlgOptions::ProxyExit(ProxyGroup& group) {
-    const ProxyText split = SplitProxyText(S(group.fields[0]->text()));
-    rewriting_ = true;
-    group.fields[0]->setText(Q(split.server));
-    if (split.port)
-        group.fields[1]->setText(QString::number(*split.port));
-    if (split.user)
-        group.fields[2]->setText(Q(*split.user));
-    if (split.password)
-        group.fields[3]->setText(Q(*split.password));
-    rewriting_ = false;
-    if (!split.usable)
-        group.use->setChecked(false);
+        ftp.Use()->setChecked(true);
 }
 
 // Identify as.
 
 void TDlgOptions::IdentifyExit() {
-    auto* identify = Find<QComboBox>("ComboHttpIdentify");
+    auto* identify = c_.comboHttpIdentify;
     const QString text = identify->currentText();
     if (!text.isEmpty() && identify->findText(text, Qt::MatchExactly) < 0) {
         identify->addItem(text);
@@ -331,7 +310,7 @@ void TDlgOptions::IdentifyExit() {
 }
 
 void TDlgOptions::IdentifyDelete() {
-    auto* identify = Find<QComboBox>("ComboHttpIdentify");
+    auto* identify = c_.comboHttpIdentify;
     if (const int index = identify->findText(identify->currentText(), Qt::MatchExactly); index >= 0)
         identify->removeItem(index);
     identify->setEditText(QString());
@@ -350,13 +329,13 @@ void TDlgOptions::MirrorsEdit() {
     }
     if (services_.openFile)
         services_.openFile(mirrors.string());
-    Chk("ChkUseMirrors")->setChecked(true);
+    c_.chkUseMirrors->setChecked(true);
 }
 
 void TDlgOptions::MirrorCouplings() {
-    const bool on = Chk("ChkUseMirrors")->isChecked();
-    Chk("ChkuseCountries")->setEnabled(on);
-    Find<QLineEdit>("EditCountries")->setEnabled(on);
+    const bool on = c_.chkUseMirrors->isChecked();
+    c_.chkuseCountries->setEnabled(on);
+    c_.editCountries->setEnabled(on);
 }
 
 // Dial-up connections.
@@ -366,7 +345,7 @@ bool TDlgOptions::ConnectionExists(const std::string& name) const {
 }
 
 bool TDlgOptions::ValidConnectionChecked() const {
-    auto* list = Find<QTreeWidget>("ListConnections");
+    auto* list = c_.listConnections;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
         if (row->checkState(0) == Qt::Checked && ConnectionExists(S(row->text(0))))
@@ -376,14 +355,14 @@ bool TDlgOptions::ValidConnectionChecked() const {
 }
 
 void TDlgOptions::ConnectionAdd(bool replace) {
-    auto* entries = Find<QComboBox>("ComboConnection");
+    auto* entries = c_.comboConnection;
     if (entries->currentIndex() < 0) {
         Error("Please select a connection! You may create connections in system folder Dial-Up "
               "Networking.",
               "Missing connection name");
         return;
     }
-    auto* list = Find<QTreeWidget>("ListConnections");
+    auto* list = c_.listConnections;
     QTreeWidgetItem* row = replace ? list->currentItem() : nullptr;
     const bool wasLoading = loading_;
     loading_ = true;
@@ -396,14 +375,14 @@ void TDlgOptions::ConnectionAdd(bool replace) {
     loading_ = wasLoading;
     SelectOnly(list, row);
     if (!replace)
-        Chk("ChkUseConnection")->setChecked(true);
+        c_.chkUseConnection->setChecked(true);
 }
 
 void TDlgOptions::ConnectionDelete() {
-    auto* list = Find<QTreeWidget>("ListConnections");
+    auto* list = c_.listConnections;
     delete list->currentItem();
     if (!ValidConnectionChecked())
-        Chk("ChkUseConnection")->setChecked(false);
+        c_.chkUseConnection->setChecked(false);
 }
 
 void TDlgOptions::ConnectionRowChanged(QTreeWidgetItem* row) {
@@ -411,7 +390,7 @@ void TDlgOptions::ConnectionRowChanged(QTreeWidgetItem* row) {
         return;
     if (row->checkState(0) != Qt::Checked) {
         if (!ValidConnectionChecked())
-            Chk("ChkUseConnection")->setChecked(false);
+            c_.chkUseConnection->setChecked(false);
         return;
     }
     const std::string name = S(row->text(0));
@@ -426,17 +405,13 @@ void TDlgOptions::ConnectionRowChanged(QTreeWidgetItem* row) {
         loading_ = wasLoading;
         return;
     }
-    Chk("ChkUseConnection")->setChecked(true);
+    c_.chkUseConnection->setChecked(true);
 }
 
 // Sounds.
 
-namespace {
-const char* const kSoundNames[4] = {"Finish", "Error", "CloseConn", "TurnOffPC"};
-}
-
 void TDlgOptions::SoundBrowse(int sound) {
-    auto* edit = Find<QLineEdit>(("EditSnd" + std::string(kSoundNames[sound])).c_str());
+    const auto [box, edit] = Sounds()[static_cast<size_t>(sound)];
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.title = "Browse for sound";
@@ -454,15 +429,15 @@ void TDlgOptions::SoundBrowse(int sound) {
         return;
     }
     edit->setText(Q(file));
-    Chk(("ChkSnd" + std::string(kSoundNames[sound])).c_str())->setChecked(true);
+    box->setChecked(true);
     soundFolder_ = std::filesystem::path(file).parent_path().string();
 }
 
 void TDlgOptions::SoundBoxClicked(int sound, bool checked) {
     if (!checked)
         return;
-    const std::string name(kSoundNames[sound]);
-    const std::string file = S(Find<QLineEdit>(("EditSnd" + name).c_str())->text());
+    const auto [box, edit] = Sounds()[static_cast<size_t>(sound)];
+    const std::string file = S(edit->text());
     std::error_code ec;
     if (file.empty())
         Error("Please choose sound file!", "Invalid filename");
@@ -470,7 +445,7 @@ void TDlgOptions::SoundBoxClicked(int sound, bool checked) {
         Error("File " + file + " doesn't exist!", "Invalid filename");
     else
         return;
-    Chk(("ChkSnd" + name).c_str())->setChecked(false);
+    box->setChecked(false);
 }
 
 // Show passwords.
@@ -483,7 +458,7 @@ void TDlgOptions::ShowPasswordsClicked(bool checked) {
     else if (settings_.Password().empty() ||
              (services_.askProgramPassword && services_.askProgramPassword()))
         settings_.SetShowPasswords(true);
-    Chk("ChkShowPasswords")->setChecked(settings_.ShowPasswords());
+    c_.chkShowPasswords->setChecked(settings_.ShowPasswords());
     SetPasswordChar();
 }
 
@@ -494,14 +469,13 @@ void TDlgOptions::LeaveTimeField(QTimeEdit* edit) {
     const QTime minutes(time.hour(), time.minute());
     if (minutes != time)
         edit->setTime(minutes);
-    const QString name = edit->objectName();
-    if (name == "TimeSchMaxTime" && minutes == QTime(0, 0))
-        Chk("ChkSchUseMaxWorkTime")->setChecked(false);
-    if (name == "TimeSchAutostartDelay" && minutes == QTime(0, 0))
-        Chk("ChkAutostartDelay")->setChecked(false);
-    if (name.startsWith("TimeNotBetween") &&
-        Find<QTimeEdit>("TimeNotBetween1")->time() == Find<QTimeEdit>("TimeNotBetween2")->time())
-        Chk("ChkSchUseNotBetween")->setChecked(false);
+    if (edit == c_.timeSchMaxTime && minutes == QTime(0, 0))
+        c_.chkSchUseMaxWorkTime->setChecked(false);
+    if (edit == c_.timeSchAutostartDelay && minutes == QTime(0, 0))
+        c_.chkAutostartDelay->setChecked(false);
+    if ((edit == c_.timeNotBetween1 || edit == c_.timeNotBetween2) &&
+        c_.timeNotBetween1->time() == c_.timeNotBetween2->time())
+        c_.chkSchUseNotBetween->setChecked(false);
 }
 
 // Leaving controls.
@@ -511,12 +485,11 @@ bool TDlgOptions::eventFilter(QObject* watched, QEvent* event) {
         for (auto& list : serverLists_)
             if (watched == list->list)
                 ServerListLeft(*list);
-        if (watched == findChild<QObject*>("ChkUseConnection") ||
-            watched == findChild<QObject*>("ListConnections")) {
+        if (watched == c_.chkUseConnection || watched == c_.listConnections) {
             if (!ValidConnectionChecked())
-                Chk("ChkUseConnection")->setChecked(false);
+                c_.chkUseConnection->setChecked(false);
         }
-        if (watched == findChild<QObject*>("ComboHttpIdentify"))
+        if (watched == c_.comboHttpIdentify)
             IdentifyExit();
     }
     return TOKBottomDlg::eventFilter(watched, event);
@@ -524,25 +497,25 @@ bool TDlgOptions::eventFilter(QObject* watched, QEvent* event) {
 
 void TDlgOptions::RunLeaveHandlers() {
     // A roll-back of 0 bytes is none; a box the user turned off stays off.
-    if (Find<QSpinBox>("SpinRollBack")->value() == 0)
-        Chk("ChkRollBack")->setChecked(false);
-    for (const char* name : {"TimeNotBetween1", "TimeSchMaxTime", "TimeSchAutostartDelay"})
-        LeaveTimeField(Find<QTimeEdit>(name));
+    if (c_.spinRollBack->value() == 0)
+        c_.chkRollBack->setChecked(false);
+    for (QTimeEdit* time : {c_.timeNotBetween1, c_.timeSchMaxTime, c_.timeSchAutostartDelay})
+        LeaveTimeField(time);
     if (!ValidConnectionChecked())
-        Chk("ChkUseConnection")->setChecked(false);
+        c_.chkUseConnection->setChecked(false);
     for (auto& list : serverLists_)
         ServerListLeft(*list);
     IdentifyExit();
-    for (auto [box, edit, lower] : {std::tuple{"ChkSrchPath", "EditSrchPath", false},
-                                    {"ChkSrchDomain", "EditSrchDomain", true}}) {
-        auto* field = Find<QLineEdit>(edit);
+    for (auto [box, field, lower] : {std::tuple{c_.chkSrchPath, c_.editSrchPath, false},
+                                     {c_.chkSrchDomain, c_.editSrchDomain, true}}) {
         field->setText(lower ? field->text().trimmed().toLower() : field->text().trimmed());
         if (field->text().isEmpty())
-            Chk(box)->setChecked(false);
+            box->setChecked(false);
     }
-    for (auto& proxy : proxies_)
-        if (!proxy->fields[0]->text().trimmed().isEmpty() || proxy->use->isChecked())
-            ProxyExit(*proxy);
+    for (OptionsProxyGroup* proxy : {c_.httpProxy, c_.ftpProxy})
+        if (!proxy->FieldEdit(OptionsProxyGroup::Server)->text().trimmed().isEmpty() ||
+            proxy->Use()->isChecked())
+            proxy->SplitServerField();
 }
 
 } // namespace karvelo

@@ -1,7 +1,6 @@
 #include "dialogs/DlgOptionsEditor.h"
 
-#include <QCheckBox>
-#include <QTreeWidget>
+#include "dialogs/OrderedList.h"
 
 namespace karvelo {
 
@@ -16,17 +15,19 @@ TDlgRunProperties::OptionsEditor TaskOptionsEditor(TOptions& settings, Prompter&
             dialog.ShowPage(QStringLiteral("Searching"));
         else if (request.page == Request::Page::Mp3)
             dialog.ShowPage(QStringLiteral("MP3"));
+        const DlgOptionsControls& c = dialog.Controls();
         if (request.uncheckFtpSearch)
-            dialog.findChild<QCheckBox*>("ChkFTPSearch")->setChecked(false);
+            c.chkFTPSearch->setChecked(false);
         if (request.uncheckHttpSearch)
-            dialog.findChild<QCheckBox*>("ChkSrchHTTP")->setChecked(false);
-        const char* focus =
-            request.focus == Request::Focus::FtpSearchServers   ? "ListFTPSearchServers"
-            : request.focus == Request::Focus::Mp3SearchServers ? "ListMp3SearchServers"
-            : request.focus == Request::Focus::AudioFileTypes   ? "ListMp3Files"
-                                                                : nullptr;
+            c.chkSrchHTTP->setChecked(false);
+        QWidget* focus = request.focus == Request::Focus::FtpSearchServers
+                             ? static_cast<QWidget*>(c.listFTPSearchServers)
+                         : request.focus == Request::Focus::Mp3SearchServers
+                             ? static_cast<QWidget*>(c.listMp3SearchServers)
+                         : request.focus == Request::Focus::AudioFileTypes ? c.listMp3Files
+                                                                           : nullptr;
         if (focus)
-            dialog.findChild<QWidget*>(focus)->setFocus();
+            focus->setFocus();
         if (dialog.exec() != QDialog::Accepted)
             return false;
         dialog.StoreOptions(record);

@@ -19,132 +19,134 @@ namespace karvelo {
 
 namespace {
 
-struct Binding {
-    const char* control;
+template <class W> struct Binding {
+    W* DlgOptionsControls::*control;
     std::string_view property;
 };
 
 // Controls that edit one property each, by the property's name.
-constexpr Binding kChecks[] = {
-    {"ChkRecycledDel", "RecycledDel"},
-    {"ChkShowAds", "WantAds"},
-    {"ChkRollBack", "UseRollBack"},
-    {"ChkMonitorClipboard", "MonitorClipboard"},
-    {"ChkMonitorClicks", "MonitorClicks"},
-    {"ChkMSIE", "MonitorMSIE"},
-    {"ChkUseReferer", "UseReferer"},
-    {"ChkSearchUnknown", "SearchUnknown"},
-    {"ChkExisting", "CheckExisting"},
-    {"ChkRemoveNonExisting", "RemoveExisting"},
-    {"ChkFTPSearch", "UseFtpSearch"},
-    {"ChkSrchHTTP", "UseHttpSearch"},
-    {"ChkSrchMp3", "UseMp3Search"},
-    {"ChkSrchDomain", "UseSearchInDomain"},
-    {"ChkSrchPath", "UseSearchOnPath"},
-    {"ChkSrchExactFirst", "ExactHitsFirst"},
-    {"ChkSrchMaxHitsPerMatch", "UseMaxHitsPerMatch"},
-    {"ChkUseMirrors", "UseMirrors"},
-    {"ChkuseCountries", "UseCountries"},
-    {"ChkSchUseMaxWorkTime", "UseMaxWorkTime"},
-    {"ChkSchUseNotBetween", "UseNotBetween"},
-    {"ChkSchCloseConnection", "CloseConnection"},
-    {"ChkSchAskClosing", "AskClosing"},
-    {"ChkSchExit", "ExitProgram"},
-    {"ChkSchTurnOffPC", "TurnOffPC"},
-    {"ChkSchStartNowNew", "StartNowNew"},
-    {"ChkAutostart", "AutoStart"},
-    {"ChkAutostartDelay", "UseAutoStartDelay"},
-    {"ChkUseConnection", "UseConnection"},
-    {"ChkPulse", "Pulse"},
-    {"ChkConnPing", "Ping"},
-    {"CheckUseHttpProxy", "UseHTTPProxy"},
-    {"ChkFTPPassive", "Passive"},
-    {"CheckUseFtpProxy", "UseFTPProxy"},
-    {"ChkFTPHTTPProxies", "FtpHttpProxies"},
-    {"ChkWarnRegEx", "WarnRegEx"},
-    {"ChkGrid", "ShowGrid"},
-    {"ChkSndFinish", "UseSndFinish"},
-    {"ChkSndError", "UseSndError"},
-    {"ChkSndCloseConn", "UseSndCloseConn"},
-    {"ChkSndTurnOffPC", "UseSndTurnOffPC"},
-    {"ChkNewVersion", "NewVersion"},
-    {"ChkSetDate", "SetDate"},
-    {"ChkSaveLog", "SaveLog"},
-    {"ChkSplit", "Split"},
-    {"ChkShowTips", "ShowTipOfTheDay"},
-    {"ChkNetscape", "MonitorNetscape"},
-    {"ChkUseEMail", "UseEMail"},
-    {"ChkRenameExtensions", "RenameExtensions"},
-    {"ChkSnglFindNonExisting", "SnglFindNonExisting"},
-    {"ChkUseOnFail1", "UseOnFail1"},
-    {"ChkUseOnFail2", "UseOnFail2"},
-    {"ChkNoRobots", "NoRobots"},
-    {"ChkFtpAIProxy", "FtpAIProxy"},
-    {"ChkHttpAIProxy", "HttpAIProxy"},
-    {"ChkGlobalRetry", "GlobalRetry"},
+constexpr Binding<QCheckBox> kChecks[] = {
+    {&DlgOptionsControls::chkRecycledDel, "RecycledDel"},
+    {&DlgOptionsControls::chkShowAds, "WantAds"},
+    {&DlgOptionsControls::chkRollBack, "UseRollBack"},
+    {&DlgOptionsControls::chkMonitorClipboard, "MonitorClipboard"},
+    {&DlgOptionsControls::chkMonitorClicks, "MonitorClicks"},
+    {&DlgOptionsControls::chkMSIE, "MonitorMSIE"},
+    {&DlgOptionsControls::chkUseReferer, "UseReferer"},
+    {&DlgOptionsControls::chkSearchUnknown, "SearchUnknown"},
+    {&DlgOptionsControls::chkExisting, "CheckExisting"},
+    {&DlgOptionsControls::chkRemoveNonExisting, "RemoveExisting"},
+    {&DlgOptionsControls::chkFTPSearch, "UseFtpSearch"},
+    {&DlgOptionsControls::chkSrchHTTP, "UseHttpSearch"},
+    {&DlgOptionsControls::chkSrchMp3, "UseMp3Search"},
+    {&DlgOptionsControls::chkSrchDomain, "UseSearchInDomain"},
+    {&DlgOptionsControls::chkSrchPath, "UseSearchOnPath"},
+    {&DlgOptionsControls::chkSrchExactFirst, "ExactHitsFirst"},
+    {&DlgOptionsControls::chkSrchMaxHitsPerMatch, "UseMaxHitsPerMatch"},
+    {&DlgOptionsControls::chkUseMirrors, "UseMirrors"},
+    {&DlgOptionsControls::chkuseCountries, "UseCountries"},
+    {&DlgOptionsControls::chkSchUseMaxWorkTime, "UseMaxWorkTime"},
+    {&DlgOptionsControls::chkSchUseNotBetween, "UseNotBetween"},
+    {&DlgOptionsControls::chkSchCloseConnection, "CloseConnection"},
+    {&DlgOptionsControls::chkSchAskClosing, "AskClosing"},
+    {&DlgOptionsControls::chkSchExit, "ExitProgram"},
+    {&DlgOptionsControls::chkSchTurnOffPC, "TurnOffPC"},
+    {&DlgOptionsControls::chkSchStartNowNew, "StartNowNew"},
+    {&DlgOptionsControls::chkAutostart, "AutoStart"},
+    {&DlgOptionsControls::chkAutostartDelay, "UseAutoStartDelay"},
+    {&DlgOptionsControls::chkUseConnection, "UseConnection"},
+    {&DlgOptionsControls::chkPulse, "Pulse"},
+    {&DlgOptionsControls::chkConnPing, "Ping"},
+    {&DlgOptionsControls::checkUseHttpProxy, "UseHTTPProxy"},
+    {&DlgOptionsControls::chkFTPPassive, "Passive"},
+    {&DlgOptionsControls::checkUseFtpProxy, "UseFTPProxy"},
+    {&DlgOptionsControls::chkFTPHTTPProxies, "FtpHttpProxies"},
+    {&DlgOptionsControls::chkWarnRegEx, "WarnRegEx"},
+    {&DlgOptionsControls::chkGrid, "ShowGrid"},
+    {&DlgOptionsControls::chkSndFinish, "UseSndFinish"},
+    {&DlgOptionsControls::chkSndError, "UseSndError"},
+    {&DlgOptionsControls::chkSndCloseConn, "UseSndCloseConn"},
+    {&DlgOptionsControls::chkSndTurnOffPC, "UseSndTurnOffPC"},
+    {&DlgOptionsControls::chkNewVersion, "NewVersion"},
+    {&DlgOptionsControls::chkSetDate, "SetDate"},
+    {&DlgOptionsControls::chkSaveLog, "SaveLog"},
+    {&DlgOptionsControls::chkSplit, "Split"},
+    {&DlgOptionsControls::chkShowTips, "ShowTipOfTheDay"},
+    {&DlgOptionsControls::chkNetscape, "MonitorNetscape"},
+    {&DlgOptionsControls::chkUseEMail, "UseEMail"},
+    {&DlgOptionsControls::chkRenameExtensions, "RenameExtensions"},
+    {&DlgOptionsControls::chkSnglFindNonExisting, "SnglFindNonExisting"},
+    {&DlgOptionsControls::chkUseOnFail1, "UseOnFail1"},
+    {&DlgOptionsControls::chkUseOnFail2, "UseOnFail2"},
+    {&DlgOptionsControls::chkNoRobots, "NoRobots"},
+    {&DlgOptionsControls::chkFtpAIProxy, "FtpAIProxy"},
+    {&DlgOptionsControls::chkHttpAIProxy, "HttpAIProxy"},
+    {&DlgOptionsControls::chkGlobalRetry, "GlobalRetry"},
 };
 
-constexpr Binding kSpins[] = {
-    {"SpinMinDiskSpace", "MinDiskSpace"},
-    {"SpinRollBack", "RollBack"},
-    {"SEditSrchMaxHits", "MaxHits"},
-    {"SEditSrchMaxHitsPerMatch", "MaxHitsPermatch"},
-    {"SEditRepeatDialing", "RepeatDialing"},
-    {"SpinConnMaxConn", "MaxConnections"},
-    {"SpinConnTimeoutConn", "TimeoutConnect"},
-    {"SpinConnRetryConn", "RetryConnect"},
-    {"SpinConnDelayConn", "DelayConnect"},
-    {"SpinConnTimeoutResume", "TimeoutResume"},
-    {"SpinConnTimeoutNoResume", "TimeoutNoResume"},
-    {"SpinConnRetryDownl", "RetryDownl"},
-    {"SpinConnDelayDownl", "DelayDownl"},
-    {"SpinHTTPMaxConnections", "HttpMaxConnections"},
-    {"SpinFTPMaxConnections", "FtpMaxConnections"},
-    {"SpinGlobalRetryDelay", "GlobalRetryDelay"},
-    {"SpinRepeatEvery", "RepeatEvery"},
+constexpr Binding<QSpinBox> kSpins[] = {
+    {&DlgOptionsControls::spinMinDiskSpace, "MinDiskSpace"},
+    {&DlgOptionsControls::spinRollBack, "RollBack"},
+    {&DlgOptionsControls::sEditSrchMaxHits, "MaxHits"},
+    {&DlgOptionsControls::sEditSrchMaxHitsPerMatch, "MaxHitsPermatch"},
+    {&DlgOptionsControls::sEditRepeatDialing, "RepeatDialing"},
+    {&DlgOptionsControls::spinConnMaxConn, "MaxConnections"},
+    {&DlgOptionsControls::spinConnTimeoutConn, "TimeoutConnect"},
+    {&DlgOptionsControls::spinConnRetryConn, "RetryConnect"},
+    {&DlgOptionsControls::spinConnDelayConn, "DelayConnect"},
+    {&DlgOptionsControls::spinConnTimeoutResume, "TimeoutResume"},
+    {&DlgOptionsControls::spinConnTimeoutNoResume, "TimeoutNoResume"},
+    {&DlgOptionsControls::spinConnRetryDownl, "RetryDownl"},
+    {&DlgOptionsControls::spinConnDelayDownl, "DelayDownl"},
+    {&DlgOptionsControls::spinHTTPMaxConnections, "HttpMaxConnections"},
+    {&DlgOptionsControls::spinFTPMaxConnections, "FtpMaxConnections"},
+    {&DlgOptionsControls::spinGlobalRetryDelay, "GlobalRetryDelay"},
+    {&DlgOptionsControls::spinRepeatEvery, "RepeatEvery"},
 };
 
-constexpr Binding kEdits[] = {
-    {"EditSrchDomain", "FirstSearchInDomain"},
-    {"EditSrchPath", "FirstSearchOnPath"},
-    {"EditCountries", "Countries"},
-    {"EditHttpProxy", "HTTPProxy"},
-    {"EditHttpProxyUser", "HTTPProxyUser"},
-    {"EditHttpProxyPassword", "HTTPProxyPassword"},
-    {"EditFTPProxy", "FTPProxy"},
-    {"EditFTPProxyUser", "FTPProxyUser"},
-    {"EditFTPProxyPassword", "FTPProxyPassword"},
-    {"EditDomain", "Domain"},
-    {"EditIdentifyVer", "IdentifyVer"},
+constexpr Binding<QLineEdit> kEdits[] = {
+    {&DlgOptionsControls::editSrchDomain, "FirstSearchInDomain"},
+    {&DlgOptionsControls::editSrchPath, "FirstSearchOnPath"},
+    {&DlgOptionsControls::editCountries, "Countries"},
+    {&DlgOptionsControls::editHttpProxy, "HTTPProxy"},
+    {&DlgOptionsControls::editHttpProxyUser, "HTTPProxyUser"},
+    {&DlgOptionsControls::editHttpProxyPassword, "HTTPProxyPassword"},
+    {&DlgOptionsControls::editFTPProxy, "FTPProxy"},
+    {&DlgOptionsControls::editFTPProxyUser, "FTPProxyUser"},
+    {&DlgOptionsControls::editFTPProxyPassword, "FTPProxyPassword"},
+    {&DlgOptionsControls::editDomain, "Domain"},
+    {&DlgOptionsControls::editIdentifyVer, "IdentifyVer"},
 };
 
-constexpr Binding kPorts[] = {
-    {"EditHttpPort", "HttpPort"},
-    {"EditFtpPort", "FtpPort"},
-    {"EditHttpProxyPort", "HTTPProxyPort"},
-    {"EditFTPProxyPort", "FTPProxyPort"},
+constexpr Binding<QLineEdit> kPorts[] = {
+    {&DlgOptionsControls::editHttpPort, "HttpPort"},
+    {&DlgOptionsControls::editFtpPort, "FtpPort"},
+    {&DlgOptionsControls::editHttpProxyPort, "HTTPProxyPort"},
+    {&DlgOptionsControls::editFTPProxyPort, "FTPProxyPort"},
 };
 
 // Lists whose index is the property's ordinal; out of range shows 0.
-constexpr Binding kCombos[] = {
-    {"ComboSrchSort", "SortSearchBy"},
-    {"ComboOnFail1", "OnFail1"},
-    {"ComboOnFail2", "OnFail2"},
-    {"ComboGlobalRetryUnit", "GlobalRetryUnit"},
+constexpr Binding<QComboBox> kCombos[] = {
+    {&DlgOptionsControls::comboSrchSort, "SortSearchBy"},
+    {&DlgOptionsControls::comboOnFail1, "OnFail1"},
+    {&DlgOptionsControls::comboOnFail2, "OnFail2"},
+    {&DlgOptionsControls::comboGlobalRetryUnit, "GlobalRetryUnit"},
 };
 
-constexpr Binding kTimes[] = {
-    {"TimeSchMaxTime", "MaxWorkTime"},      {"TimeNotBetween1", "Not1Between"},
-    {"TimeNotBetween2", "NotBetween2"},     {"TimeSchAutostartDelay", "AutostartDelay"},
-    {"TimeRepeatEveryAt", "RepeatEveryAt"},
+constexpr Binding<QTimeEdit> kTimes[] = {
+    {&DlgOptionsControls::timeSchMaxTime, "MaxWorkTime"},
+    {&DlgOptionsControls::timeNotBetween1, "Not1Between"},
+    {&DlgOptionsControls::timeNotBetween2, "NotBetween2"},
+    {&DlgOptionsControls::timeSchAutostartDelay, "AutostartDelay"},
+    {&DlgOptionsControls::timeRepeatEveryAt, "RepeatEveryAt"},
 };
 
 // The "Y"/"N" lists.
-constexpr Binding kCheckedLists[] = {
-    {"ListMonitor", "MonitoredFiles"},
-    {"ListFTPTextFiles", "TextFiles"},
-    {"ListMp3Files", "Mp3Files"},
-    {"ListConnections", "Connections"},
+constexpr Binding<QTreeWidget> kCheckedLists[] = {
+    {&DlgOptionsControls::listMonitor, "MonitoredFiles"},
+    {&DlgOptionsControls::listFTPTextFiles, "TextFiles"},
+    {&DlgOptionsControls::listMp3Files, "Mp3Files"},
+    {&DlgOptionsControls::listConnections, "Connections"},
 };
 
 const PropertyDesc& Prop(std::string_view name) {
@@ -204,64 +206,65 @@ void TDlgOptions::LoadOptions(const TOptions& record) {
 
 void TDlgOptions::LoadVisibility(const TOptions& record) {
     const bool task = taskType_ != TTaskType::tskNothing;
-    for (const char* name : {"PanelRollBack", "GroupMonitoring", "PanelCountries",
-                             "PanelFTPTextFiles", "PanelConnMaxConn", "GroupDialUp"})
-        Find<QWidget>(name)->setVisible(!task);
-    Find<QComboBox>("ComboSpeed")->setVisible(!task);
-    for (const char* page : {"TabInterface", "TabSchedule", "TabInternet"})
+    for (QWidget* part :
+         {c_.panelRollBack, static_cast<QWidget*>(c_.groupMonitoring), c_.panelCountries,
+          c_.panelFTPTextFiles, c_.panelConnMaxConn, static_cast<QWidget*>(c_.groupDialUp)})
+        part->setVisible(!task);
+    c_.comboSpeed->setVisible(!task);
+    for (QWidget* page : {c_.tabInterface, c_.tabSchedule, c_.tabInternet})
         SetPageVisible(page, !task);
     for (QLabel* marker : markers_)
         marker->setVisible(!task);
-    Chk("ChkShowAds")->setVisible(!task && record.ShouldShowAd());
-    Find<QWidget>("GroupDownlSrch")->setVisible(!task || taskType_ == TTaskType::tskUpload);
+    c_.chkShowAds->setVisible(!task && record.ShouldShowAd());
+    c_.groupDownlSrch->setVisible(!task || taskType_ == TTaskType::tskUpload);
 
     switch (taskType_) {
     case TTaskType::tskUpload: {
-        for (const char* page : {"TabGeneral", "TabSearching", "TabDownloads", "TabMP3"})
+        for (QWidget* page : {c_.tabGeneral, c_.tabSearching, c_.tabDownloads, c_.tabMP3})
             SetPageVisible(page, false);
-        Chk("ChkFTPHTTPProxies")->hide();
+        c_.chkFTPHTTPProxies->hide();
         const std::string scheme = UrlScheme(record.WebAddress());
-        SetPageVisible("TabFTP", scheme != "http");
-        SetPageVisible("TabHTTP", scheme != "ftp");
+        SetPageVisible(c_.tabFTP, scheme != "http");
+        SetPageVisible(c_.tabHTTP, scheme != "ftp");
         break;
     }
     case TTaskType::tskDownload:
-        SetPageVisible("TabGeneral", false);
-        SetPageVisible("TabDownloads", false);
-        Chk("ChkSplit")->setText(QStringLiteral("&Split this file on parts when necessary"));
-        Find<QWidget>("PanelMp3Files")->hide();
+        SetPageVisible(c_.tabGeneral, false);
+        SetPageVisible(c_.tabDownloads, false);
+        c_.chkSplit->setText(QStringLiteral("&Split this file on parts when necessary"));
+        c_.panelMp3Files->hide();
         break;
     case TTaskType::tskSearch:
     case TTaskType::tskMP3Search: {
         const bool mp3 = taskType_ == TTaskType::tskMP3Search;
-        Find<QWidget>("PanelGeneralRest")->hide();
-        Find<QWidget>("SpinConnTimeoutResume")->setEnabled(false);
-        SetPageVisible("TabDownloads", false);
-        SetPageVisible("TabFTP", false);
+        c_.panelGeneralRest->hide();
+        c_.spinConnTimeoutResume->setEnabled(false);
+        SetPageVisible(c_.tabDownloads, false);
+        SetPageVisible(c_.tabFTP, false);
         if (mp3) {
-            SetPageVisible("TabSearching", false);
-            Find<QLabel>("LabelMp3Files")->setText(QStringLiteral("Treat as search res&ults:"));
+            SetPageVisible(c_.tabSearching, false);
+            c_.labelMp3Files->setText(QStringLiteral("Treat as search res&ults:"));
         } else {
-            Find<QWidget>("GroupSrchParams")->hide();
-            Find<QWidget>("PanelSrchMaxHits")->hide();
-            SetPageVisible("TabMP3", false);
+            c_.groupSrchParams->hide();
+            c_.panelSrchMaxHits->hide();
+            SetPageVisible(c_.tabMP3, false);
         }
         break;
     }
     case TTaskType::tskZip:
-        SetPageVisible("TabSchedule", false);
+        SetPageVisible(c_.tabSchedule, false);
         break;
     case TTaskType::tskNothing:
         break;
     }
-    if (auto* note = findChild<QLabel*>("LabelOnlyNotFound"))
+    if (auto* note = c_.labelOnlyNotFound)
         note->setVisible(taskType_ == TTaskType::tskDownload);
 }
 
 void TDlgOptions::LoadGlobalOnly(const TOptions& record) {
     const QFont fallback = QApplication::font();
-    auto* fontBox = Find<QFontComboBox>("FontComboBox1");
-    auto* fontSize = Find<QSpinBox>("SEditFontSize");
+    auto* fontBox = c_.fontComboBox1;
+    auto* fontSize = c_.sEditFontSize;
     const QString name = Q(record.FontName());
     if (record.FontSize() > 4 && !name.isEmpty() && QFontDatabase::families().contains(name)) {
         fontBox->setCurrentFont(QFont(name));
@@ -270,49 +273,45 @@ void TDlgOptions::LoadGlobalOnly(const TOptions& record) {
         fontBox->setCurrentFont(fallback);
         fontSize->setValue(fallback.pointSize() > 0 ? fallback.pointSize() : 8);
     }
-    Find<QPushButton>("ColorFrom")->setProperty("tcolor", record.ProgresStartColor());
-    Find<QPushButton>("ColorTo")->setProperty("tcolor", record.ProgresEndColor());
-    RefreshColourPreview(this);
+    c_.colorFrom->setProperty("tcolor", record.ProgresStartColor());
+    c_.colorTo->setProperty("tcolor", record.ProgresEndColor());
+    RefreshColourPreview(c_);
 }
 
 void TDlgOptions::LoadFields(const TOptions& record) {
-    for (const Binding& b : kChecks)
-        Chk(b.control)->setChecked(Prop(b.property).getOrdinal(Rec(record)) != 0);
-    for (const Binding& b : kSpins)
-        Find<QSpinBox>(b.control)->setValue(
-            static_cast<int>(Prop(b.property).getOrdinal(Rec(record))));
-    for (const Binding& b : kEdits)
-        Find<QLineEdit>(b.control)->setText(Q(Prop(b.property).getString(Rec(record))));
-    for (const Binding& b : kPorts) {
+    for (const auto& b : kChecks)
+        (c_.*b.control)->setChecked(Prop(b.property).getOrdinal(Rec(record)) != 0);
+    for (const auto& b : kSpins)
+        (c_.*b.control)->setValue(static_cast<int>(Prop(b.property).getOrdinal(Rec(record))));
+    for (const auto& b : kEdits)
+        (c_.*b.control)->setText(Q(Prop(b.property).getString(Rec(record))));
+    for (const auto& b : kPorts) {
         const int64_t port = Prop(b.property).getOrdinal(Rec(record));
-        Find<QLineEdit>(b.control)->setText(port > 0 ? QString::number(port) : QString());
+        (c_.*b.control)->setText(port > 0 ? QString::number(port) : QString());
     }
-    for (const Binding& b : kCombos) {
-        auto* combo = Find<QComboBox>(b.control);
+    for (const auto& b : kCombos) {
+        auto* combo = c_.*b.control;
         const int64_t index = Prop(b.property).getOrdinal(Rec(record));
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? static_cast<int>(index) : 0);
     }
-    for (const Binding& b : kTimes)
-        Find<QTimeEdit>(b.control)->setTime(TimeOf(Prop(b.property).getFloat(Rec(record))));
-    for (const Binding& b : kCheckedLists)
-        FillCheckedList(Find<QTreeWidget>(b.control),
+    for (const auto& b : kTimes)
+        (c_.*b.control)->setTime(TimeOf(Prop(b.property).getFloat(Rec(record))));
+    for (const auto& b : kCheckedLists)
+        FillCheckedList(c_.*b.control,
                         *Prop(b.property).stringList(const_cast<TOptions*>(&record)));
 
-    Find<QLineEdit>("EditWorkDir")->setText(Q(record.WorkDir()));
+    c_.editWorkDir->setText(Q(record.WorkDir()));
     const std::string sounds[4] = {record.SndFinish(), record.SndError(), record.SndCloseConn(),
                                    record.SndTurnOffPC()};
-    const char* soundEdits[4] = {"EditSndFinish", "EditSndError", "EditSndCloseConn",
-                                 "EditSndTurnOffPC"};
-    for (int i = 0; i < 4; ++i)
-        Find<QLineEdit>(soundEdits[i])->setText(Q(sounds[i]));
-    Chk("ChkShowPasswords")->setChecked(settings_.ShowPasswords());
-    Find<QComboBox>("ComboSpeed")
-        ->setCurrentIndex(record.InternetSpeed() >= 0 && record.InternetSpeed() < 3
-                              ? record.InternetSpeed()
-                              : -1);
-    Find<QComboBox>("ComboCountry")->setProperty("country", record.Country());
+    const auto controls = Sounds();
+    for (size_t i = 0; i < controls.size(); ++i)
+        controls[i].second->setText(Q(sounds[i]));
+    c_.chkShowPasswords->setChecked(settings_.ShowPasswords());
+    c_.comboSpeed->setCurrentIndex(
+        record.InternetSpeed() >= 0 && record.InternetSpeed() < 3 ? record.InternetSpeed() : -1);
+    c_.comboCountry->setProperty("country", record.Country());
 
-    auto* users = Find<QTreeWidget>("ListUserPass");
+    auto* users = c_.listUserPass;
     users->clear();
     for (int i = 0; i < record.UserPwdList().Count(); ++i) {
         const TServerItem& item = record.UserPwdList().Items(i);
@@ -321,7 +320,7 @@ void TDlgOptions::LoadFields(const TOptions& record) {
     }
     SetPasswordChar();
 
-    auto* extensions = Find<QTreeWidget>("ListExtensions");
+    auto* extensions = c_.listExtensions;
     extensions->clear();
     const TStringList& ext = record.ExtensionList();
     for (size_t i = 0; i + 1 < ext.size(); i += 2)
@@ -329,7 +328,7 @@ void TDlgOptions::LoadFields(const TOptions& record) {
             CheckedItem({Q(ext[i].empty() ? std::string() : ext[i].substr(1)), Q(ext[i + 1])},
                         ext[i].starts_with('Y')));
 
-    auto* emails = Find<QTreeWidget>("ListEMails");
+    auto* emails = c_.listEMails;
     emails->clear();
     for (int i = 0; i < record.EMails().Count(); ++i) {
         const TServerItem& item = record.EMails().Items(i);
@@ -338,7 +337,7 @@ void TDlgOptions::LoadFields(const TOptions& record) {
             item.Enabled()));
     }
     ftpMailCopy_ = record.FtpMailServers();
-    auto* mail = Find<QTreeWidget>("ListFTPMailServers");
+    auto* mail = c_.listFTPMailServers;
     mail->clear();
     for (int i = 0; i < ftpMailCopy_.Count(); ++i) {
         TServerItem& item = ftpMailCopy_.Items(i);
@@ -347,23 +346,23 @@ void TDlgOptions::LoadFields(const TOptions& record) {
         mail->addTopLevelItem(row);
     }
 
-    const char* radio = "RadioProxy";
+    QRadioButton* radio = c_.radioProxy;
     switch (record.FTPProxyType()) {
     case TFtpConnectionType::ftpSocks4:
-        radio = "RadioSocks4";
+        radio = c_.radioSocks4;
         break;
     case TFtpConnectionType::ftpSocks4A:
-        radio = "RadioSocks4A";
+        radio = c_.radioSocks4A;
         break;
     case TFtpConnectionType::ftpSocks5:
-        radio = "RadioSocks5";
+        radio = c_.radioSocks5;
         break;
     default:
         break;
     }
-    Find<QRadioButton>(radio)->setChecked(true);
+    radio->setChecked(true);
 
-    auto* identify = Find<QComboBox>("ComboHttpIdentify");
+    auto* identify = c_.comboHttpIdentify;
     identify->clear();
     for (const std::string& item : record.IdentifyList())
         identify->addItem(Q(item));
@@ -376,23 +375,22 @@ void TDlgOptions::LoadFields(const TOptions& record) {
     for (auto& list : serverLists_)
         FillServerList(*list);
 
-    Chk("ChkUseConnection")->setChecked(record.UseConnection() && ValidConnectionChecked());
-    Find<QSpinBox>("SEditRepeatDialing")->setEnabled(Chk("ChkUseConnection")->isChecked());
+    c_.chkUseConnection->setChecked(record.UseConnection() && ValidConnectionChecked());
+    c_.sEditRepeatDialing->setEnabled(c_.chkUseConnection->isChecked());
 
     const int unit = static_cast<int>(record.RepeatEveryUnit()) - 1;
-    Find<QComboBox>("ComboRepeatEveryUnit")->setCurrentIndex(unit >= 0 && unit < 3 ? unit : 0);
-    Find<QTimeEdit>("TimeRepeatEveryAt")
-        ->setEnabled(Find<QComboBox>("ComboRepeatEveryUnit")->currentIndex() != 0);
-    Chk("ChkRetryNotFoundSearch")->setChecked(record.RetryNotFoundSearch());
+    c_.comboRepeatEveryUnit->setCurrentIndex(unit >= 0 && unit < 3 ? unit : 0);
+    c_.timeRepeatEveryAt->setEnabled(c_.comboRepeatEveryUnit->currentIndex() != 0);
+    c_.chkRetryNotFoundSearch->setChecked(record.RetryNotFoundSearch());
 
     if (record.Start() == TStart::startPlay)
-        Find<QRadioButton>("RadioSchStartPlay")->setChecked(true);
+        c_.radioSchStartPlay->setChecked(true);
     else if (record.Start() == TStart::startNowAll)
-        Find<QRadioButton>("RadioSchStartNowAll")->setChecked(true);
-    const char* previous[] = {"ChkAutoPrevious", "ChkAskPrevious", "ChkDontRunPrevious"};
+        c_.radioSchStartNowAll->setChecked(true);
+    QRadioButton* previous[] = {c_.chkAutoPrevious, c_.chkAskPrevious, c_.chkDontRunPrevious};
     const int prev = static_cast<int>(record.StartPrevious());
-    Find<QRadioButton>(previous[prev >= 0 && prev < 3 ? prev : 0])->setChecked(true);
-    Chk("ChkSchAskClosing")->setEnabled(!record.TurnOffPC());
+    previous[prev >= 0 && prev < 3 ? prev : 0]->setChecked(true);
+    c_.chkSchAskClosing->setEnabled(!record.TurnOffPC());
 
     SearchUnknownCouplings();
     BrowserCouplings();
@@ -400,45 +398,43 @@ void TDlgOptions::LoadFields(const TOptions& record) {
 }
 
 void TDlgOptions::StoreOptions(TOptions& record) {
-    for (const Binding& b : kChecks)
-        Prop(b.property).setOrdinal(Rec(record), Chk(b.control)->isChecked());
+    for (const auto& b : kChecks)
+        Prop(b.property).setOrdinal(Rec(record), (c_.*b.control)->isChecked());
     if (services_.setAutostart && taskType_ == TTaskType::tskNothing)
         services_.setAutostart(record.AutoStart());
-    for (const Binding& b : kSpins)
-        Prop(b.property).setOrdinal(Rec(record), Find<QSpinBox>(b.control)->value());
-    for (const Binding& b : kEdits)
-        Prop(b.property).setString(Rec(record), S(Find<QLineEdit>(b.control)->text()));
-    for (const Binding& b : kPorts) {
-        const int port = Find<QLineEdit>(b.control)->text().toInt();
+    for (const auto& b : kSpins)
+        Prop(b.property).setOrdinal(Rec(record), (c_.*b.control)->value());
+    for (const auto& b : kEdits)
+        Prop(b.property).setString(Rec(record), S((c_.*b.control)->text()));
+    for (const auto& b : kPorts) {
+        const int port = (c_.*b.control)->text().toInt();
         Prop(b.property).setOrdinal(Rec(record), port > 0 ? port : -1);
     }
-    for (const Binding& b : kCombos)
-        Prop(b.property)
-            .setOrdinal(Rec(record), std::max(0, Find<QComboBox>(b.control)->currentIndex()));
-    for (const Binding& b : kTimes) {
-        const QTime t = Find<QTimeEdit>(b.control)->time();
+    for (const auto& b : kCombos)
+        Prop(b.property).setOrdinal(Rec(record), std::max(0, (c_.*b.control)->currentIndex()));
+    for (const auto& b : kTimes) {
+        const QTime t = (c_.*b.control)->time();
         Prop(b.property).setFloat(Rec(record), DateTimeOf(QDate(1899, 12, 30), t));
     }
-    for (const Binding& b : kCheckedLists)
-        *Prop(b.property).stringList(Rec(record)) =
-            EncodeCheckedList(RowsOf(Find<QTreeWidget>(b.control)));
+    for (const auto& b : kCheckedLists)
+        *Prop(b.property).stringList(Rec(record)) = EncodeCheckedList(RowsOf(c_.*b.control));
 
     record.SetDomain(Trimmed(record.Domain()));
-    record.SetWorkDir(Trimmed(S(Find<QLineEdit>("EditWorkDir")->text())));
+    record.SetWorkDir(Trimmed(S(c_.editWorkDir->text())));
     record.SetFTPProxy(Trimmed(record.FTPProxy()));
     record.SetHTTPProxy(Trimmed(record.HTTPProxy()));
     record.SetFirstSearchInDomain(Trimmed(record.FirstSearchInDomain()));
     record.SetCountries(Trimmed(record.Countries()));
     if (record.Countries().empty())
         record.SetUseCountries(false);
-    record.SetSndFinish(S(Find<QLineEdit>("EditSndFinish")->text()));
-    record.SetSndError(S(Find<QLineEdit>("EditSndError")->text()));
-    record.SetSndCloseConn(S(Find<QLineEdit>("EditSndCloseConn")->text()));
-    record.SetSndTurnOffPC(S(Find<QLineEdit>("EditSndTurnOffPC")->text()));
-    record.SetInternetSpeed(Find<QComboBox>("ComboSpeed")->currentIndex());
-    record.SetCountry(Find<QComboBox>("ComboCountry")->property("country").toInt());
+    record.SetSndFinish(S(c_.editSndFinish->text()));
+    record.SetSndError(S(c_.editSndError->text()));
+    record.SetSndCloseConn(S(c_.editSndCloseConn->text()));
+    record.SetSndTurnOffPC(S(c_.editSndTurnOffPC->text()));
+    record.SetInternetSpeed(c_.comboSpeed->currentIndex());
+    record.SetCountry(c_.comboCountry->property("country").toInt());
 
-    auto* users = Find<QTreeWidget>("ListUserPass");
+    auto* users = c_.listUserPass;
     record.UserPwdList().Clear();
     for (int i = 0; i < users->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = users->topLevelItem(i);
@@ -447,7 +443,7 @@ void TDlgOptions::StoreOptions(TOptions& record) {
         item.SetPassword(S(row->text(2)));
         item.SetEnabled(row->checkState(0) == Qt::Checked);
     }
-    auto* extensions = Find<QTreeWidget>("ListExtensions");
+    auto* extensions = c_.listExtensions;
     record.ExtensionList().clear();
     for (int i = 0; i < extensions->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = extensions->topLevelItem(i);
@@ -455,7 +451,7 @@ void TDlgOptions::StoreOptions(TOptions& record) {
                                          S(row->text(0)));
         record.ExtensionList().push_back(S(row->text(1)));
     }
-    auto* emails = Find<QTreeWidget>("ListEMails");
+    auto* emails = c_.listEMails;
     record.EMails().Clear();
     for (int i = 0; i < emails->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = emails->topLevelItem(i);
@@ -466,7 +462,7 @@ void TDlgOptions::StoreOptions(TOptions& record) {
         const double size = row->text(1).toDouble(&number);
         item.SetSize(number ? static_cast<int64_t>(std::trunc(size * 10)) : 3);
     }
-    auto* mail = Find<QTreeWidget>("ListFTPMailServers");
+    auto* mail = c_.listFTPMailServers;
     record.FtpMailServers().Clear();
     for (int i = 0; i < mail->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = mail->topLevelItem(i);
@@ -476,40 +472,37 @@ void TDlgOptions::StoreOptions(TOptions& record) {
     }
 
     TFtpConnectionType type = TFtpConnectionType::ftpProxy;
-    if (Find<QRadioButton>("RadioSocks4")->isChecked())
+    if (c_.radioSocks4->isChecked())
         type = TFtpConnectionType::ftpSocks4;
-    else if (Find<QRadioButton>("RadioSocks4A")->isChecked())
+    else if (c_.radioSocks4A->isChecked())
         type = TFtpConnectionType::ftpSocks4A;
-    else if (Find<QRadioButton>("RadioSocks5")->isChecked())
+    else if (c_.radioSocks5->isChecked())
         type = TFtpConnectionType::ftpSocks5;
     record.SetFTPProxyType(type);
 
-    auto* identify = Find<QComboBox>("ComboHttpIdentify");
+    auto* identify = c_.comboHttpIdentify;
     record.IdentifyList().clear();
     for (int i = 0; i < identify->count(); ++i)
         record.IdentifyList().push_back(S(identify->itemText(i)));
     record.SetIdentify(S(identify->currentText()));
 
-    record.SetRetryNotFoundSearch(Chk("ChkRetryNotFoundSearch")->isChecked());
+    record.SetRetryNotFoundSearch(c_.chkRetryNotFoundSearch->isChecked());
     if (record.RetryNotFoundSearch())
         record.SetUseRepeatEvery(true);
-    record.SetRepeatEveryUnit(
-        static_cast<TTimeUnit>(Find<QComboBox>("ComboRepeatEveryUnit")->currentIndex() + 1));
-    if (PageVisible("TabSchedule")) {
-        record.SetStart(Find<QRadioButton>("RadioSchStartPlay")->isChecked() ? TStart::startPlay
-                                                                             : TStart::startNowAll);
-        record.SetStartPrevious(
-            Find<QRadioButton>("ChkAskPrevious")->isChecked()       ? TStartPrevious::spAsk
-            : Find<QRadioButton>("ChkDontRunPrevious")->isChecked() ? TStartPrevious::spDontRun
-                                                                    : TStartPrevious::spAuto);
+    record.SetRepeatEveryUnit(static_cast<TTimeUnit>(c_.comboRepeatEveryUnit->currentIndex() + 1));
+    if (PageVisible(c_.tabSchedule)) {
+        record.SetStart(c_.radioSchStartPlay->isChecked() ? TStart::startPlay
+                                                          : TStart::startNowAll);
+        record.SetStartPrevious(c_.chkAskPrevious->isChecked()       ? TStartPrevious::spAsk
+                                : c_.chkDontRunPrevious->isChecked() ? TStartPrevious::spDontRun
+                                                                     : TStartPrevious::spAuto);
     }
 
-    const std::pair<const char*, TSearchCollection*> lists[] = {
-        {"ListFTPSearchServers", &record.FtpSearchServers()},
-        {"ListHTTPSearchServers", &record.HTTPSearchServers()},
-        {"ListMp3SearchServers", &record.MP3SearchServers()}};
-    for (auto [name, target] : lists) {
-        auto* list = Find<QTreeWidget>(name);
+    const std::pair<QTreeWidget*, TSearchCollection*> lists[] = {
+        {c_.listFTPSearchServers, &record.FtpSearchServers()},
+        {c_.listHTTPSearchServers, &record.HTTPSearchServers()},
+        {c_.listMp3SearchServers, &record.MP3SearchServers()}};
+    for (auto [list, target] : lists) {
         target->Clear();
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = list->topLevelItem(i);
@@ -522,10 +515,10 @@ void TDlgOptions::StoreOptions(TOptions& record) {
     }
 
     if (taskType_ == TTaskType::tskNothing) {
-        record.SetFontName(S(Find<QFontComboBox>("FontComboBox1")->currentFont().family()));
-        record.SetFontSize(Find<QSpinBox>("SEditFontSize")->value());
-        record.SetProgresStartColor(Find<QPushButton>("ColorFrom")->property("tcolor").toInt());
-        record.SetProgresEndColor(Find<QPushButton>("ColorTo")->property("tcolor").toInt());
+        record.SetFontName(S(c_.fontComboBox1->currentFont().family()));
+        record.SetFontSize(c_.sEditFontSize->value());
+        record.SetProgresStartColor(c_.colorFrom->property("tcolor").toInt());
+        record.SetProgresEndColor(c_.colorTo->property("tcolor").toInt());
     }
 }
 

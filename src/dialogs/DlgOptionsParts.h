@@ -3,29 +3,21 @@
 // The pieces of the options dialog shared by its source files.
 
 #include "dialogs/DlgOptions.h"
+#include "dialogs/OptionsPatternList.h"
+#include "dialogs/OptionsProxyGroup.h"
+#include "dialogs/OptionsServerList.h"
 #include "dialogs/OrderedList.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
 namespace karvelo {
 
-// A list of file patterns with its edit and its "&Add" / "&Set" /
-// "&Delete" buttons.
-struct TDlgOptions::PatternList {
-    QWidget* box;
-    QTreeWidget* list;
-    QLineEdit* edit;
-    bool monitored = false;
-};
-
 // A list of search servers with its "Use" box, pointing into one of the
 // dialog's private collections, and the catalogues its "Add..." offers.
 struct TDlgOptions::ServerList {
-    QWidget* box;
     TOrderedList* list;
     QCheckBox* use;
     TSearchCollection* copy;
@@ -33,23 +25,8 @@ struct TDlgOptions::ServerList {
     std::string user;
 };
 
-// The four proxy fields of the HTTP or FTP page and its "Use" box.
-struct TDlgOptions::ProxyGroup {
-    QCheckBox* use;
-    std::array<QLineEdit*, 4> fields; // server, port, user, password
-};
-
-// Colours of the record (red in the low byte) and of the widgets.
-QColor ColourOf(TColor colour);
-TColor TColorOf(const QColor& colour);
 // Paints the colour buttons and the progress preview from their colours.
-void RefreshColourPreview(QObject* dialog);
-
-template <class W> W* TDlgOptions::Find(const char* name) const {
-    W* widget = findChild<W*>(QString::fromLatin1(name));
-    Q_ASSERT(widget);
-    return widget;
-}
+void RefreshColourPreview(const DlgOptionsControls& c);
 
 // The rows of a checked list, in their order.
 std::vector<CheckedRow> RowsOf(const QTreeWidget* list);

@@ -1,9 +1,14 @@
 #include "dialogs/OrderedList.h"
 
+#include "dialogs/ControlMakers.h"
+
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace karvelo {
 
@@ -105,6 +110,23 @@ void TOrderedList::ScrollNearEdge() {
 void TOrderedList::EndDrag() {
     delete dragTimer_;
     dragTimer_ = nullptr;
+}
+
+QWidget* MoveButtons(TOrderedList* list, const char* prefix) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPushButton* up = controls::Button((std::string(prefix) + "Up").c_str(), QStringLiteral("Up"));
+    QPushButton* down =
+        controls::Button((std::string(prefix) + "Down").c_str(), QStringLiteral("Down"));
+    up->setIcon(list->style()->standardIcon(QStyle::SP_ArrowUp));
+    down->setIcon(list->style()->standardIcon(QStyle::SP_ArrowDown));
+    QObject::connect(up, &QPushButton::clicked, list, &TOrderedList::MoveUp);
+    QObject::connect(down, &QPushButton::clicked, list, &TOrderedList::MoveDown);
+    layout->addWidget(up);
+    layout->addWidget(down);
+    layout->addStretch(1);
+    return box;
 }
 
 } // namespace karvelo

@@ -41,4 +41,7 @@ private:
     QTimer* dragTimer_ = nullptr;
 };
 
+// The Up and Down buttons of list, named prefix + "Up" and prefix + "Down".
+QWidget* MoveButtons(TOrderedList* list, const char* prefix);
+
 } // namespace karvelo

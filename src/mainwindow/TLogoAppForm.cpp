@@ -5,6 +5,7 @@
 #include "dialogs/DlgResumeDelete.h"
 #include "dialogs/DlgRunProperties.h"
 #include "dialogs/DlgScheduleAll.h"
+#include "dialogs/StoredColours.h"
 #include "engine/RemoveFile.h"
 #include "engine/SearchFileName.h"
 #include "icons/IconSet.h"
@@ -100,14 +101,6 @@ protected:
 private:
     std::function<void()> onDoubleClick_;
 };
-
-// A colour of the settings: red in the low byte, then green and blue. A
-// system colour (the high bit set) is the palette's highlight.
-QColor ColorOf(TColor color) {
-    if (color < 0)
-        return QApplication::palette().color(QPalette::Highlight);
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 // A task list beside its information panel; the panel starts hidden.
 QSplitter* ListWithPanel(const QString& name, TaskListView* list, TaskInfoPanel* panel) {

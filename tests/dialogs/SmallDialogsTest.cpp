@@ -1,6 +1,7 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/DlgDeleteTask.h"
 #include "dialogs/DlgDial.h"
+#include "dialogs/DlgFavNewFolder.h"
 #include "dialogs/DlgNewFolder.h"
 #include "dialogs/DlgPassword.h"
 #include "dialogs/DlgResumeDelete.h"
@@ -170,6 +171,40 @@ TEST(DlgNewFolder, GivesTheNameTyped) {
     EXPECT_EQ(dialog.focusWidget(), edit);
     edit->setText("Année 2030");
     EXPECT_EQ(dialog.Name(), "Année 2030");
+}
+
+// Both name questions give the edit back the focus when the dialog is
+// activated again, each with its own names and texts.
+TEST(NameDialogs, EachShowsItsTextsAndRefocusesTheNameOnActivation) {
+    TDlgNewFolder folder;
+    TDlgFavNewFolder group;
+    const struct {
+        TDlgAskName* dialog;
+        const char* dialogName;
+        const char* title;
+        const char* caption;
+        const char* editName;
+    } cases[] = {
+        {&folder, "DlgNewFolder", "Create new folder", "Enter the name for new &folder:", "Edit1"},
+        {&group, "DlgFavNewFolder", "New favorites group",
+         "Enter the name for new &group:", "EditNewFavFolder"},
+    };
+    for (const auto& c : cases) {
+        TDlgAskName& dialog = *c.dialog;
+        EXPECT_EQ(dialog.objectName(), c.dialogName);
+        EXPECT_EQ(dialog.windowTitle(), c.title);
+        EXPECT_EQ(dialog.findChild<QLabel*>()->text(), c.caption);
+        auto* edit = dialog.findChild<QLineEdit*>(c.editName);
+        ASSERT_NE(edit, nullptr) << c.editName;
+        dialog.show();
+        dialog.findChild<QPushButton*>("OKBtn")->setFocus();
+        dialog.activateWindow();
+        QApplication::processEvents();
+        QEvent activated(QEvent::ActivationChange);
+        QApplication::sendEvent(&dialog, &activated);
+        EXPECT_EQ(dialog.focusWidget(), edit) << c.dialogName;
+        dialog.hide();
+    }
 }
 
 TEST(AboutBox, ShowsThePictureAndVersionAndScrollsOnlyWhileShown) {
