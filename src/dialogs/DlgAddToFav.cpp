@@ -2,6 +2,7 @@
 
 #include "dialogs/DlgFavNewFolder.h"
 #include "model/Text.h"
+#include "platform/Prompter.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ void TDlgAddToFav::NewGroup() {
         return;
     const std::string name = Trimmed(dialog.Name());
     if (name.empty()) {
-        ErrorBox(prompter_, "You should enter category name!", "Empty category name");
+        prompter_.Error("You should enter category name!", "Empty category name");
         return;
     }
     const QList<QTreeWidgetItem*> found =
@@ -71,11 +72,11 @@ bool TDlgAddToFav::CloseQuery(int result) {
     if (result != Accepted)
         return true;
     if (listGroups_->topLevelItemCount() == 0) {
-        ErrorBox(prompter_, "Please create a new favorite group!", "Missing group");
+        prompter_.Error("Please create a new favorite group!", "Missing group");
         return false;
     }
     if (Chosen() < 0) {
-        ErrorBox(prompter_, "Please select a group!", "Missing group");
+        prompter_.Error("Please select a group!", "Missing group");
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "dialogs/DlgDial.h"
 
 #include "model/Text.h"
+#include "platform/Prompter.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ bool TDlgDial::CloseQuery(int result) {
 bool TDlgDial::EntryChosen() {
     if (comboEntry_->currentIndex() >= 0)
         return true;
-    ErrorBox(prompter_, "Please select a connection!", "Error");
+    prompter_.Error("Please select a connection!", "Error");
     return false;
 }
 

@@ -200,8 +200,7 @@ void TDlgOptions::ShowPage(const QString& caption) {
 }
 
 void TDlgOptions::Error(const std::string& text, const std::string& title) {
-    prompter_.Message(
-        {text, title, static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+    prompter_.Error(text, title);
 }
 
 MsgButton TDlgOptions::Ask(const std::string& text, const std::string& title, MsgIcon icon) {

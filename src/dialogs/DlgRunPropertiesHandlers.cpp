@@ -214,8 +214,8 @@ bool TDlgRunProperties::EditLocalExit() {
     c.editLocal->setText(QText(name));
     switch (CheckFileNameText(name)) {
     case FileNameProblem::BadCharacters:
-        ErrorBox(prompter_, "Filename cannot contain any of these characters:\r\n? * | \" < >",
-                 "Invalid filename");
+        prompter_.Error("Filename cannot contain any of these characters:\r\n? * | \" < >",
+                        "Invalid filename");
         FocusOnStandard(c.editLocal);
         return false;
     case FileNameProblem::NoFileName:
@@ -224,7 +224,7 @@ bool TDlgRunProperties::EditLocalExit() {
         if (c.radioDownload->isChecked() &&
             UrlFileName(Trimmed(StdText(c.editWWW->text()))).empty())
             break;
-        ErrorBox(prompter_, "Please specify a filename!", "Missing filename");
+        prompter_.Error("Please specify a filename!", "Missing filename");
         FocusOnStandard(c.editLocal);
         return false;
     case FileNameProblem::None:

@@ -77,20 +77,19 @@ bool TDlgRunProperties::CheckDownload() {
     DlgRunPropertiesControls& c = *c_;
     std::string address = Trimmed(StdText(c.editWWW->text()));
     if (!HasValidHost(address) || UrlFileName(address).empty()) {
-        ErrorBox(prompter_,
-                 "You should enter Web location and filename! If you aren't sure you can try to "
-                 "SEARCH the file.",
-                 "Wrong WWW address");
+        prompter_.Error(
+            "You should enter Web location and filename! If you aren't sure you can try to "
+            "SEARCH the file.",
+            "Wrong WWW address");
         FocusOnStandard(c.editWWW);
         return false;
     }
     const std::string protocol = SplitUrl(address).scheme;
     if (!IsServerAddress(address)) {
-        ErrorBox(prompter_,
-                 ("Protocol " + protocol +
-                  " is not supported! You can download only from http and ftp servers.")
-                     .c_str(),
-                 "Invalid Internet protocol");
+        prompter_.Error(("Protocol " + protocol +
+                         " is not supported! You can download only from http and ftp servers.")
+                            .c_str(),
+                        "Invalid Internet protocol");
         FocusOnStandard(c.editWWW);
         return false;
     }
@@ -137,7 +136,7 @@ bool TDlgRunProperties::CheckUpload() {
     DlgRunPropertiesControls& c = *c_;
     const std::string local = Trimmed(StdText(c.editLocal->text()));
     if (FileNamePart(local).empty()) {
-        ErrorBox(prompter_, "Please specify filename for uploading!", "Missing filename");
+        prompter_.Error("Please specify filename for uploading!", "Missing filename");
         FocusOnStandard(c.editLocal);
         return false;
     }
@@ -150,21 +149,21 @@ bool TDlgRunProperties::CheckUpload() {
     }
     const std::string address = Trimmed(StdText(c.editWWW->text()));
     if (!HasValidHost(address)) {
-        ErrorBox(prompter_, "Target web adress for uploading is invalid!", "Invalid web address");
+        prompter_.Error("Target web adress for uploading is invalid!", "Invalid web address");
         FocusOnStandard(c.editWWW);
         return false;
     }
     const std::string protocol = SplitUrl(address).scheme;
     if (protocol != "ftp") {
-        ErrorBox(prompter_,
-                 ("Protocol " + protocol + " is not supported! You can upload only to FTP servers.")
-                     .c_str(),
-                 "Invalid Internet protocol");
+        prompter_.Error(
+            ("Protocol " + protocol + " is not supported! You can upload only to FTP servers.")
+                .c_str(),
+            "Invalid Internet protocol");
         FocusOnStandard(c.editWWW);
         return false;
     }
     if (UrlFileName(address).empty()) {
-        ErrorBox(prompter_, "Please specify filename for uploading!", "Missing filename");
+        prompter_.Error("Please specify filename for uploading!", "Missing filename");
         FocusOnStandard(c.editWWW);
         return false;
     }
@@ -175,7 +174,7 @@ bool TDlgRunProperties::CheckFileSearch() {
     DlgRunPropertiesControls& c = *c_;
     const std::string name = Trimmed(StdText(c.editSrchFile->text()));
     if (name.empty()) {
-        ErrorBox(prompter_, "Please enter filename for searching!", "Missing filename");
+        prompter_.Error("Please enter filename for searching!", "Missing filename");
         FocusOnStandard(c.editSrchFile);
         return false;
     }
@@ -216,7 +215,7 @@ bool TDlgRunProperties::CheckLocalFile() {
     DlgRunPropertiesControls& c = *c_;
     const std::string local = Trimmed(StdText(c.editLocal->text()));
     if (!IsValidLocalPath(local) || FileNamePart(local).empty()) {
-        ErrorBox(prompter_, ("Filename " + local + " is not correct!").c_str(), "Invalid filename");
+        prompter_.Error(("Filename " + local + " is not correct!").c_str(), "Invalid filename");
         FocusOnStandard(c.editLocal);
         return false;
     }
@@ -239,8 +238,7 @@ bool TDlgRunProperties::CheckMp3Search() {
     if (Trimmed(StdText(c.editAuthor->text())).empty() &&
         Trimmed(StdText(c.editSong->text())).empty() &&
         Trimmed(StdText(c.editAlbum->text())).empty()) {
-        ErrorBox(prompter_, "Please enter author, song title or album for searching!",
-                 "Missing data");
+        prompter_.Error("Please enter author, song title or album for searching!", "Missing data");
         FocusOnStandard(c.editAuthor);
         return false;
     }

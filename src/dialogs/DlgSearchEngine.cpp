@@ -123,8 +123,7 @@ bool TDlgSearchEngine::eventFilter(QObject* watched, QEvent* event) {
 
 void TDlgSearchEngine::ReadCatalogue(const std::string& path, TSearchCollection& into) {
     if (LoadSearchCatalogue(path, into) == CatalogueLoad::Failed)
-        prompter_.Message({"I can't read file " + path, "Error",
-                           static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+        prompter_.Error("I can't read file " + path, "Error");
 }
 
 void TDlgSearchEngine::Open(const std::string& standardPath, const std::string& userPath) {
@@ -292,9 +291,7 @@ bool TDlgSearchEngine::CloseQuery(int result) {
         fields_.NormaliseServer();
         fields_.NormaliseQueries();
         if (!userPath_.empty() && !SaveSearchCatalogueWithBackup(userPath_, user_))
-            prompter_.Message({"I can't write to file " + userPath_, "Error",
-                               static_cast<uint32_t>(MsgButton::Ok), MsgButton::None,
-                               MsgIcon::Error});
+            prompter_.Error("I can't write to file " + userPath_, "Error");
     }
     return true;
 }

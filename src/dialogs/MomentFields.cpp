@@ -3,6 +3,7 @@
 #include "dialogs/ControlMakers.h"
 #include "dialogs/DateTimeFields.h"
 #include "dialogs/OKBottomDlg.h"
+#include "platform/Prompter.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -49,11 +50,11 @@ void WatchMomentFields(QDialog* dialog, const MomentFields& fields, Prompter& pr
 }
 
 void InvalidDateBox(Prompter& prompter) {
-    ErrorBox(prompter, "Please choose correct date!", "Invalid date");
+    prompter.Error("Please choose correct date!", "Invalid date");
 }
 
 void TooOldBox(Prompter& prompter) {
-    ErrorBox(prompter, "Please choose correct date and time!", "Date and time too old");
+    prompter.Error("Please choose correct date and time!", "Date and time too old");
 }
 
 } // namespace karvelo

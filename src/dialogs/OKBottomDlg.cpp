@@ -51,9 +51,4 @@ void TOKBottomDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void ErrorBox(Prompter& prompter, const char* text, const char* title) {
-    prompter.Message(
-        {text, title, static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
-}
-
 } // namespace karvelo

@@ -42,7 +42,4 @@ private:
     QDialogButtonBox* buttons_;
 };
 
-// The error box of the dialogs: the error icon, an OK button.
-void ErrorBox(Prompter& prompter, const char* text, const char* title);
-
 } // namespace karvelo

@@ -20,8 +20,7 @@ QString Q(const std::string& text) {
 }
 
 void ShowRefusal(Prompter& prompter, const Refusal& refusal) {
-    prompter.Message({refusal.text, refusal.title, static_cast<uint32_t>(MsgButton::Ok),
-                      MsgButton::None, MsgIcon::Error});
+    prompter.Error(refusal.text, refusal.title);
 }
 
 } // namespace

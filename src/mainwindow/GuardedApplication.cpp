@@ -30,10 +30,9 @@ void GuardedApplication::Report(const std::string& what) {
         return;
     reporting_ = true;
     QTimer::singleShot(0, this, [this, what] {
-        prompter_->Message({"An unexpected error stopped the last action:\r\n" + what +
-                                "\r\nKarvelo goes on running; your tasks are kept.",
-                            "Error", static_cast<uint32_t>(MsgButton::Ok), MsgButton::None,
-                            MsgIcon::Error});
+        prompter_->Error("An unexpected error stopped the last action:\r\n" + what +
+                             "\r\nKarvelo goes on running; your tasks are kept.",
+                         "Error");
         reporting_ = false;
     });
 }

@@ -43,8 +43,7 @@ constexpr const char* kListFilter =
     "List files (*.lst)|*.LST|Text files (*.txt)|*.TXT|All Files (*.*)|*.*";
 
 void ShowRefusal(Prompter& prompter, const AltRefusal& refusal) {
-    prompter.Message({refusal.text, refusal.title, static_cast<uint32_t>(MsgButton::Ok),
-                      MsgButton::None, MsgIcon::Error});
+    prompter.Error(refusal.text, refusal.title);
 }
 
 bool IsClipboardKey(const QKeySequence& key) {
@@ -256,7 +255,7 @@ std::optional<std::string> TLogoAppForm::CheckedEditAddress(const AltView& view)
     const AltUrlCheck check = CompleteAltUrl(edit.text().toStdString(), *view.task);
     if (!check.accepted) {
         if (!check.errorText.empty())
-            ErrorBox(prompter_, check.errorText.c_str(), check.errorTitle.c_str());
+            prompter_.Error(check.errorText.c_str(), check.errorTitle.c_str());
         return std::nullopt;
     }
     if (UrlScheme(check.url) == "ftp")
@@ -396,8 +395,7 @@ void TLogoAppForm::AlternateSaveExecute() {
         out << page.AddressAt(row) << "\n";
     out.close();
     if (!out)
-        prompter_.Message({"I can't write to file " + path, "Error",
-                           static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+        prompter_.Error("I can't write to file " + path, "Error");
 }
 
 // Every line that passes as an address of the task is added as by Add;
@@ -416,8 +414,7 @@ void TLogoAppForm::AlternateLoadExecute() {
     const std::string path = chosen->files.front();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        prompter_.Message({"I can't read file " + path, "Error",
-                           static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+        prompter_.Error("I can't read file " + path, "Error");
         return;
     }
     std::vector<std::string> accepted;
@@ -442,11 +439,11 @@ void TLogoAppForm::AlternateLoadExecute() {
         return added;
     });
     if (refused)
-        ErrorBox(prompter_,
-                 "Some text in input file doesn't match as alternate \r\nweb adress for this task.",
-                 "Invalid adresses");
+        prompter_.Error(
+            "Some text in input file doesn't match as alternate \r\nweb adress for this task.",
+            "Invalid adresses");
     else if (!anyText)
-        ErrorBox(prompter_, "File doesn't contain any text!", "Empty file");
+        prompter_.Error("File doesn't contain any text!", "Empty file");
 }
 
 // A search for more addresses of a Running download, with the options of
@@ -543,14 +540,12 @@ void TLogoAppForm::AlternateGoToPageExecute() {
         return;
     const auto path = SearchPagePath(*view.task, view.task->AltAdresses().Items(entry));
     if (!path)
-        ErrorBox(prompter_,
-                 "This URL was not found with a search engine.\r\nWeb page containing this URL "
-                 "is not present on disk.",
-                 "Page doesn't exist");
+        prompter_.Error(
+            "This URL was not found with a search engine.\r\nWeb page containing this URL "
+            "is not present on disk.",
+            "Page doesn't exist");
     else if (std::error_code ec; !std::filesystem::exists(*path, ec))
-        prompter_.Message({"File " + *path + " doesn't exist. It was deleted.",
-                           "Page doesn't exist", static_cast<uint32_t>(MsgButton::Ok),
-                           MsgButton::None, MsgIcon::Error});
+        prompter_.Error("File " + *path + " doesn't exist. It was deleted.", "Page doesn't exist");
     else
         pageOpener_(*path);
 }

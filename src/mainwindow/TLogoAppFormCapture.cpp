@@ -256,10 +256,9 @@ bool TLogoAppForm::RefusedWithoutPatterns(QAction* toggle, bool tick) {
     toggle->setChecked(tick);
     if (WatchesFileNames(settings_->MonitoredFiles()))
         return false;
-    prompter_.Message({"Please specify at least one filename for automatic downloading. "
-                       "Choose Tools - Options in menu.",
-                       "Missing file patterns", static_cast<uint32_t>(MsgButton::Ok),
-                       MsgButton::None, MsgIcon::Error});
+    prompter_.Error("Please specify at least one filename for automatic downloading. "
+                    "Choose Tools - Options in menu.",
+                    "Missing file patterns");
     return true;
 }
 

@@ -83,11 +83,9 @@ void TLogoAppForm::DownlPlayExecute() {
             Globals().DialRounds = 0;
         task.SetAutostartDelayed(false);
         if (!TaskIsRunnable(task)) {
-            prompter_.Message({"Some properties for task " +
-                                   listRunning_->Text(row, 0).toStdString() +
-                                   " are not correct.\r\nPlease set them by pressing Alt-Enter.",
-                               "Invalid properties", static_cast<uint32_t>(MsgButton::Ok),
-                               MsgButton::None, MsgIcon::Error});
+            prompter_.Error("Some properties for task " + listRunning_->Text(row, 0).toStdString() +
+                                " are not correct.\r\nPlease set them by pressing Alt-Enter.",
+                            "Invalid properties");
             continue;
         }
         if (task.IsSearch()) {
@@ -106,11 +104,10 @@ void TLogoAppForm::DownlPlayExecute() {
                 task.SetForceSearch(true);
             }
             if (task.AltAdresses().Count() >= task.MaxHits()) {
-                prompter_.Message({"Number of search results is bigger than " +
-                                       std::to_string(task.MaxHits()) +
-                                       ". Increase \"Minimum results\" on properties dialog.",
-                                   "Error", static_cast<uint32_t>(MsgButton::Ok), MsgButton::None,
-                                   MsgIcon::Error});
+                prompter_.Error("Number of search results is bigger than " +
+                                    std::to_string(task.MaxHits()) +
+                                    ". Increase \"Minimum results\" on properties dialog.",
+                                "Error");
                 return;
             }
         }

@@ -254,7 +254,7 @@ void TLogoAppForm::FavNewGroupExecute() {
         return;
     const std::string name = Trimmed(dialog.Name());
     if (name.empty()) {
-        ErrorBox(prompter_, "You should enter category name!", "Empty category name");
+        prompter_.Error("You should enter category name!", "Empty category name");
         return;
     }
     const std::vector<FavouriteGroup>& groups = lists_.Favourites();
@@ -278,7 +278,7 @@ void TLogoAppForm::FavNewExecute(bool fromToolbar) {
         return;
     }
     if (lists_.Favourites().empty()) {
-        ErrorBox(prompter_, "Please create new group first!", "Missing group");
+        prompter_.Error("Please create new group first!", "Missing group");
         return;
     }
     const int group = treeFavourites_->indexOfTopLevelItem(treeFavourites_->currentItem());

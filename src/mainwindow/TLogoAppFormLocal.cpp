@@ -34,8 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void Error(Prompter& prompter, std::string text, std::string title) {
-    prompter.Message({std::move(text), std::move(title), static_cast<uint32_t>(MsgButton::Ok),
-                      MsgButton::None, MsgIcon::Error});
+    prompter.Error(std::move(text), std::move(title));
 }
 
 bool IsTaskFile(const std::string& path) {

@@ -169,9 +169,8 @@ void TLogoAppForm::KeepPartialFile(TOptions& task, const std::string& previousFi
     if (answer != MsgButton::Yes)
         return;
     if (const std::error_code ec = MoveFileTo(previousFile, moved)) {
-        prompter_.Message(
-            {"I can't move file " + previousFile + " to " + moved + ": " + ec.message(), "Error",
-             static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+        prompter_.Error("I can't move file " + previousFile + " to " + moved + ": " + ec.message(),
+                        "Error");
         return;
     }
     task.SetSaveToFile(moved);

@@ -73,10 +73,9 @@ void TLogoAppForm::ToolsOptionsExecute() {
     ShowFinishFlags();
     WorkTimeSettingsChanged();
     if (!Globals().IcmpAvailable && settings_->Ping())
-        prompter_.Message({"I can't ping connections when necessary.\r\nMissing required DLL file: "
-                           "icmp.dll",
-                           "Function disabled", static_cast<uint32_t>(MsgButton::Ok),
-                           MsgButton::None, MsgIcon::Error});
+        prompter_.Error("I can't ping connections when necessary.\r\nMissing required DLL file: "
+                        "icmp.dll",
+                        "Function disabled");
     SaveSettings();
 }
 

@@ -107,8 +107,7 @@ void TLogoAppForm::DownlSaveListExecute() {
     for (int row : list->SelectedRows())
         tasks.push_back(list->TaskAt(row));
     if (!ExportTasks(path, format, tasks))
-        prompter_.Message({"I can't write to file " + path, "Error",
-                           static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+        prompter_.Error("I can't write to file " + path, "Error");
 }
 
 // Loads the pending task file, else the file the user chooses: a task file
@@ -186,8 +185,7 @@ void TLogoAppForm::ImportTextFile(const std::string& path) {
     const std::optional<std::string> text = FileText(path);
     const std::vector<ImportRow> rows = text ? ClassifyImportText(*text) : std::vector<ImportRow>{};
     if (rows.empty()) {
-        prompter_.Message({"File doesn't contain any text!", "Empty file",
-                           static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+        prompter_.Error("File doesn't contain any text!", "Empty file");
         return;
     }
     TDlgImport dialog(prompter_, this);

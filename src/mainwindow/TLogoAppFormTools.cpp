@@ -32,11 +32,6 @@ constexpr const char* kRecommendation =
     "a%20download%20manager%20that%20resumes%2C%20finds%20mirrors%20and%20runs%20on%20a%20"
     "schedule%3A%20https%3A%2F%2Fkarvelo.example%2F";
 
-MessageRequest ErrorMessage(std::string text, std::string title) {
-    return {std::move(text), std::move(title), static_cast<uint32_t>(MsgButton::Ok),
-            MsgButton::None, MsgIcon::Error};
-}
-
 } // namespace
 
 void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
@@ -72,7 +67,7 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
     tell->setObjectName("FileSend1");
     connect(tell, &QAction::triggered, this, [this] {
         if (!ShellOpen(kRecommendation))
-            prompter_.Message(ErrorMessage("I can't launch Your mail program!", "Error"));
+            prompter_.Error("I can't launch Your mail program!", "Error");
     });
     QAction* visit = help->addAction(tr("Visit Our &Web Site"));
     visit->setObjectName("Visit1");
@@ -110,9 +105,9 @@ void TLogoAppForm::FileViewExecute() {
         if (!task)
             return;
         if (!task->IsTransfer()) {
-            prompter_.Message(ErrorMessage("Please select one of files from search engines on "
-                                           "your disk. Choose from menu \"Go to disk location\".",
-                                           "Unkown file"));
+            prompter_.Error("Please select one of files from search engines on "
+                            "your disk. Choose from menu \"Go to disk location\".",
+                            "Unkown file");
             return;
         }
         path = task->SaveToFile();
@@ -123,15 +118,15 @@ void TLogoAppForm::FileViewExecute() {
 void TLogoAppForm::ViewFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        prompter_.Message(ErrorMessage("File " + path + " doesn't exist!", "Invalid filename"));
+        prompter_.Error("File " + path + " doesn't exist!", "Invalid filename");
         return;
     }
     // The path is one argument of its own: no shell reads it.
     const std::string viewer = QCoreApplication::applicationDirPath().toStdString() + "/lumetrix";
     if (!viewerLauncher_(viewer, path))
-        prompter_.Message(ErrorMessage("I can't start the viewer " + viewer +
-                                           ". Is Lumetrix installed beside Karvelo?",
-                                       "Viewer not started"));
+        prompter_.Error("I can't start the viewer " + viewer +
+                            ". Is Lumetrix installed beside Karvelo?",
+                        "Viewer not started");
 }
 
 // The personal password: checked before passwords are shown (from the
@@ -148,9 +143,7 @@ bool TLogoAppForm::ToolsPasswordExecute(bool toReveal) {
         typed = dialog.Password();
         return true;
     };
-    const auto notValid = [this] {
-        prompter_.Message(ErrorMessage("It's not your valid password!", "Error"));
-    };
+    const auto notValid = [this] { prompter_.Error("It's not your valid password!", "Error"); };
     std::string typed;
     if (toReveal) {
         if (!ask({}, {}, false, typed))

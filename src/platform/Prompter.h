@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace karvelo {
@@ -72,6 +73,12 @@ public:
     virtual MsgButton Message(const MessageRequest& request) = 0;
     // Empty when the user cancels.
     virtual std::optional<FileDialogResult> ChooseFile(const FileDialogRequest& request) = 0;
+
+    // An error message with its OK button.
+    void Error(std::string text, std::string caption) {
+        Message({std::move(text), std::move(caption), static_cast<uint32_t>(MsgButton::Ok),
+                 MsgButton::None, MsgIcon::Error});
+    }
 };
 
 } // namespace karvelo

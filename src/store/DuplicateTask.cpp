@@ -31,8 +31,7 @@ bool DoesSameWork(const TOptions& a, const TOptions& b) {
 }
 
 void ShowError(Prompter& prompter, const std::string& text, const std::string& title) {
-    prompter.Message(
-        {text, title, static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+    prompter.Error(text, title);
 }
 
 bool GoOnDespiteSameWork(Prompter& prompter) {

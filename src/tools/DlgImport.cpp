@@ -269,8 +269,7 @@ void TDlgImport::ImportDeleteExecute() {
 }
 
 void TDlgImport::Error(const std::string& text, const char* title) {
-    prompter_.Message(
-        {text, title, static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+    prompter_.Error(text, title);
 }
 
 } // namespace karvelo

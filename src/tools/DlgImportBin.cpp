@@ -118,10 +118,9 @@ void TDlgImportBin::RowTicked(QTreeWidgetItem* item, bool ticked) {
     if (!ticked || !IsDuplicateRow(item))
         return;
     listImport_->SetTicked(item, false);
-    prompter_.Message({"This task is already present on the running list!\r\nIt cannot be "
-                       "imported.",
-                       "Duplicate task", static_cast<uint32_t>(MsgButton::Ok), MsgButton::None,
-                       MsgIcon::Error});
+    prompter_.Error("This task is already present on the running list!\r\nIt cannot be "
+                    "imported.",
+                    "Duplicate task");
 }
 
 } // namespace karvelo

@@ -316,8 +316,7 @@ void TViewer::UpdateCaption() {
 }
 
 void TViewer::ShowFileNotFound(const std::string& path) {
-    prompter_.Message({"File " + path + " doesn't exist!", "Error",
-                       static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+    prompter_.Error("File " + path + " doesn't exist!", "Error");
 }
 
 void TViewer::ShowNotFound() {
@@ -332,8 +331,7 @@ void TViewer::ShowFile() {
         return;
     }
     if (FileSizeOf(currentFile_) == 0) {
-        prompter_.Message({"File " + currentFile_ + " is empty!", "Size = 0",
-                           static_cast<uint32_t>(MsgButton::Ok), MsgButton::None, MsgIcon::Error});
+        prompter_.Error("File " + currentFile_ + " is empty!", "Size = 0");
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -371,8 +369,7 @@ void TViewer::ReleaseContent() {
 }
 
 void TViewer::ShowCannotRead() {
-    prompter_.Message({"I can't read file ", "Error", static_cast<uint32_t>(MsgButton::Ok),
-                       MsgButton::None, MsgIcon::Error});
+    prompter_.Error("I can't read file ", "Error");
 }
 
 void TViewer::ReadWatchTimer() {
