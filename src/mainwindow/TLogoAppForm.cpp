@@ -51,7 +51,7 @@ constexpr int kDispatchInterval = 30000;
 constexpr qint64 kSplashMinimumMs = 1400;
 
 // A page of the page control holding one widget that fills it.
-QWidget* Page(const QString& name, QWidget* content) {
+QWidget* TabPage(const QString& name, QWidget* content) {
     auto* page = new QWidget;
     page->setObjectName(name);
     auto* layout = new QVBoxLayout(page);
@@ -133,6 +133,7 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     BuildPages();
     BuildActions();
     BuildToolbars();
+    BuildPageObjects();
     BuildTaskFileCommands();
     BuildFavouriteCommands();
     BuildLocalCommands();
@@ -193,10 +194,10 @@ void TLogoAppForm::BuildPages() {
     splitFinished_ = ListWithPanel("SplitFinished", listFinished_, finishedInfo_);
     pageControl_ = new QTabWidget;
     pageControl_->setObjectName("PageControl");
-    pageControl_->addTab(Page("TabRunning", splitRunning_), tr("Running"));
-    pageControl_->addTab(Page("TabFinished", splitFinished_), tr("Finished"));
-    pageControl_->addTab(Page("TabFavourites", BuildFavouritesPage()), tr("Favorites"));
-    pageControl_->addTab(Page("TabLocal", BuildLocalPage()), tr("Local"));
+    pageControl_->addTab(TabPage("TabRunning", splitRunning_), tr("Running"));
+    pageControl_->addTab(TabPage("TabFinished", splitFinished_), tr("Finished"));
+    pageControl_->addTab(TabPage("TabFavourites", BuildFavouritesPage()), tr("Favorites"));
+    pageControl_->addTab(TabPage("TabLocal", BuildLocalPage()), tr("Local"));
     setCentralWidget(pageControl_);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TLogoAppForm::PageChanged);
 
@@ -302,7 +303,7 @@ void TLogoAppForm::BuildActions() {
     viewInfo_->setObjectName("ViewInfo");
     viewInfo_->setCheckable(true);
     connect(viewInfo_, &QAction::triggered, this,
-            [this](bool shown) { SetInfoShown(pageControl_->currentIndex(), shown); });
+            [this](bool shown) { SetInfoShown(CurrentPage().InfoPanel(), shown); });
     finSort_ = action(view, "BtnFinSort", tr("Sort by finish time"), "sort-finish-time",
                       &TLogoAppForm::BtnFinSortClick);
     viewStatusColumn_ = view->addAction(tr("&Status Column"));
@@ -427,25 +428,17 @@ void TLogoAppForm::BuildTray() {
 }
 
 TaskListView* TLogoAppForm::CurrentList() const {
-    switch (pageControl_->currentIndex()) {
-    case 0:
-        return listRunning_;
-    case 1:
-        return listFinished_;
-    default:
-        return nullptr;
-    }
+    return CurrentPage().List();
 }
 
 // Entering a page shows its own toolbar, lets "Info" follow its button and
 // selects the first row of a list without a selection.
-void TLogoAppForm::PageChanged(int page) {
-    tbarRunning_->setVisible(page == 0);
-    tbarFinished_->setVisible(page == 1);
-    viewInfo_->setEnabled(page <= 2);
-    viewInfo_->setChecked(InfoShown(page));
-    TabFavouritesEnter(page == 2);
-    TabLocalEnter(page == kLocalPage);
+void TLogoAppForm::PageChanged() {
+    const Page& shown = CurrentPage();
+    for (const auto& page : pages_)
+        page->Entered(page.get() == &shown);
+    viewInfo_->setEnabled(shown.InfoPanel() >= 0);
+    viewInfo_->setChecked(InfoShown(shown.InfoPanel()));
     FollowAlternatePage();
     if (TaskListView* list = CurrentList()) {
         if (list->SelectedRows().empty() && list->RowCount() > 0)
@@ -471,7 +464,7 @@ void TLogoAppForm::EnableCommands() {
     const bool running = task && list == listRunning_;
     for (QAction* a : {downlPlay_, downlPause_, downlDisable_, downlSchedule_})
         a->setEnabled(running);
-    generalNew_->setEnabled(pageControl_->currentIndex() <= 2); // Running, Finished, Favourites
+    generalNew_->setEnabled(CurrentPage().Applies(SharedCommand::New));
     generalDelete_->setEnabled(task != nullptr);
     editProperties_->setEnabled(rows.size() == 1);
     moveToRun_->setEnabled(task && list == listFinished_);
@@ -480,10 +473,7 @@ void TLogoAppForm::EnableCommands() {
                                    task->TaskType() == TTaskType::tskUpload);
     editCopy_->setEnabled(transfer);
     statusText_->setText(transfer ? QString::fromStdString(ShownAddress(*task)) : QString());
-    if (pageControl_->currentIndex() == 2)
-        EnableFavouriteCommands();
-    if (pageControl_->currentIndex() == kLocalPage)
-        EnableLocalCommands();
+    CurrentPage().EnableCommands();
     EnableAlternateCommands();
 }
 

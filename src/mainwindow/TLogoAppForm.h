@@ -9,6 +9,7 @@
 #include "core/StatusLog.h"
 #include "core/TaskDispatcher.h"
 #include "core/TaskLists.h"
+#include "mainwindow/Page.h"
 #include "mainwindow/SplashPrompter.h"
 #include "mainwindow/TaskListView.h"
 #include "store/DuplicateTask.h"
@@ -172,7 +173,9 @@ public:
     // The Local page (TLogoAppFormLocal.cpp): a file manager of the
     // download folders, and "G&o to Disk Location", which shows a task's
     // file there.
-    static constexpr int kLocalPage = 3;
+    // The pages in the order of their tabs.
+    enum PageIndex : int { kRunning = 0, kFinished = 1, kFavourites = 2, kLocal = 3 };
+    static constexpr int kLocalPage = kLocal;
     LocalPage& Local() const { return *localPage_; }
     void FileGoToHDDExecute();
     void LocalMkDirExecute();
@@ -328,9 +331,21 @@ private:
     void BuildStatusIcons();
     void BuildTray();
     void EnableCommands();
-    void PageChanged(int page);
+    void PageChanged();
     // The task list of the current page; null on the other pages.
     TaskListView* CurrentList() const;
+    // The pages behind the tabs: the shared commands go to the one shown.
+    class ListPage;
+    class FavouritesTab;
+    class LocalTab;
+    void BuildPageObjects();
+    Page& CurrentPage() const;
+    bool OnPage(int page) const;
+    std::unique_ptr<Page> pages_[4];
+    // Delete on the Running or Finished page.
+    void DeleteSelectedTasks(TaskListView& list);
+    // Paste on the Local page: the files on the clipboard into its folder.
+    void PasteLocalFiles();
     void SelectionChanged(TaskListView& list);
     bool ShownInRunInfo(const TOptions& task) const;
     // The progress part of the Running panel, when it shows the task.

@@ -36,9 +36,6 @@
 namespace karvelo {
 namespace {
 
-constexpr int kRunningPage = 0;
-constexpr int kFinishedPage = 1;
-constexpr int kFavouritesPage = 2;
 constexpr const char* kListFilter =
     "List files (*.lst)|*.LST|Text files (*.txt)|*.TXT|All Files (*.*)|*.*";
 
@@ -98,9 +95,8 @@ void TLogoAppForm::BuildAlternateCommands() {
     };
     // The menu, and the same commands on each panel's alternate page.
     menuAlternate_ = AddPageMenu("MenuAlternate", tr("&Alternate"));
-    const std::pair<int, TaskInfoPanel*> panels[] = {{kRunningPage, runInfo_},
-                                                     {kFinishedPage, finishedInfo_},
-                                                     {kFavouritesPage, favouritesInfo_}};
+    const std::pair<int, TaskInfoPanel*> panels[] = {
+        {kRunning, runInfo_}, {kFinished, finishedInfo_}, {kFavourites, favouritesInfo_}};
     for (const auto& group : groups) {
         if (!menuAlternate_->isEmpty())
             menuAlternate_->addSeparator();
@@ -166,11 +162,11 @@ void TLogoAppForm::FollowAlternatePage() {
 
 TLogoAppForm::AltView TLogoAppForm::CurrentAlternates() const {
     AltView view;
-    view.page = pageControl_->currentIndex();
-    view.panel = view.page == kRunningPage      ? runInfo_
-                 : view.page == kFinishedPage   ? finishedInfo_
-                 : view.page == kFavouritesPage ? favouritesInfo_
-                                                : nullptr;
+    view.page = CurrentPage().InfoPanel();
+    view.panel = view.page == kRunning      ? runInfo_
+                 : view.page == kFinished   ? finishedInfo_
+                 : view.page == kFavourites ? favouritesInfo_
+                                            : nullptr;
     view.task = view.panel ? SelectedTaskOfPage() : nullptr;
     return view;
 }
@@ -189,7 +185,7 @@ void TLogoAppForm::EnableAlternateCommands() {
     const AltView view = CurrentAlternates();
     const bool listed = view.task && view.task->TaskType() != TTaskType::tskUpload;
     const bool rows = listed && view.panel->Alternates().RowCount() > 0;
-    const bool running = view.page == kRunningPage;
+    const bool running = view.page == kRunning;
     const bool download = listed && view.task->TaskType() == TTaskType::tskDownload;
     for (QAction* a : {alternateAdd_, alternateLoad_})
         a->setEnabled(listed);
@@ -238,13 +234,12 @@ void TLogoAppForm::AlternatesChanged(const TOptions& task) {
 void TLogoAppForm::ChangeAlternates(const AltView& view, std::function<bool(TOptions&)> change) {
     lists_.Change([this, page = view.page, ref = TaskRef::Of(*view.task),
                    change = std::move(change)](TaskLists::Edit& edit) {
-        if (page == kFavouritesPage) {
+        if (page == kFavourites) {
             if (change(*ref.task))
                 edit.Favourites();
             return;
         }
-        const TaskListKind list =
-            page == kRunningPage ? TaskListKind::Running : TaskListKind::Finished;
+        const TaskListKind list = page == kRunning ? TaskListKind::Running : TaskListKind::Finished;
         if (lists_.RowOf(list, ref) >= 0 && change(*ref.task))
             edit.Edited(list, *ref.task);
     });
@@ -450,7 +445,7 @@ void TLogoAppForm::AlternateLoadExecute() {
 // checking what it finds; a running download goes on after it.
 void TLogoAppForm::AlternateSearchExecute() {
     const AltView view = CurrentAlternates();
-    if (view.page != kRunningPage || !view.task || view.task->TaskType() != TTaskType::tskDownload)
+    if (view.page != kRunning || !view.task || view.task->TaskType() != TTaskType::tskDownload)
         return;
     const TaskRef ref = TaskRef::Of(*view.task);
     if (const auto refusal = SearchMoreRefusal(*ref.task)) {
@@ -485,7 +480,7 @@ void TLogoAppForm::AlternateSearchExecute() {
 
 void TLogoAppForm::PingAltUrlsExecute() {
     const AltView view = CurrentAlternates();
-    if (view.page != kRunningPage || !view.task)
+    if (view.page != kRunning || !view.task)
         return;
     TOptions& task = *view.task;
     if (const auto refusal =
@@ -502,7 +497,7 @@ void TLogoAppForm::PingAltUrlsExecute() {
 
 void TLogoAppForm::ChkAltUrlsExecute() {
     const AltView view = CurrentAlternates();
-    if (view.page != kRunningPage || !view.task)
+    if (view.page != kRunning || !view.task)
         return;
     const TaskRef ref = TaskRef::Of(*view.task);
     if (const auto refusal = CheckRefusal(*ref.task, dispatcher_->IsBusy(*ref.task))) {
@@ -558,7 +553,7 @@ void TLogoAppForm::AlternateAddToRunExecute() {
     // The entry's own address: the row may hide its password.
     const std::string address = view.task->AltAdresses().Items(entry).ServerUrl();
     const size_t rows = view.panel->Alternates().SelectedRows().size();
-    if (RunRoadOf(view.page == kRunningPage, *view.task, rows) == AltRunRoad::SameTask)
+    if (RunRoadOf(view.page == kRunning, *view.task, rows) == AltRunRoad::SameTask)
         RunFromAlternate(view, address);
     else
         NewTaskFromAlternate(*view.task, address);
@@ -630,7 +625,7 @@ void TLogoAppForm::NewTaskFromAlternate(const TOptions& source, const std::strin
     TOptions record;
     record.CopyFrom(&dialog.OwnOptions());
     CopyAltsNamedLike(alternates, record);
-    pageControl_->setCurrentIndex(kRunningPage);
+    pageControl_->setCurrentIndex(kRunning);
     AddNewTask(record);
 }
 

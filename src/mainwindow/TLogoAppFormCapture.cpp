@@ -129,7 +129,7 @@ int TLogoAppForm::AcceptCapturedUrl(const std::string& url) {
     if (row < 0) {
         if (!MatchesMonitoredFiles(UrlFileName(url), settings_->MonitoredFiles()))
             return 2;
-        pageControl_->setCurrentIndex(0);
+        pageControl_->setCurrentIndex(kRunning);
         return 1;
     }
     TOptions& task = *listRunning_->TaskAt(row);
@@ -236,7 +236,7 @@ void TLogoAppForm::TakeNextLaunchLink() {
             }
             AddCapturedAlternate(*listRunning_->TaskAt(row), url, "");
             BringToFront();
-            pageControl_->setCurrentIndex(0);
+            pageControl_->setCurrentIndex(kRunning);
             listRunning_->SelectRow(row);
         }
     });

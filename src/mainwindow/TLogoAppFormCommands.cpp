@@ -25,15 +25,7 @@ namespace karvelo {
 // (with its port, without the login). On the Local page: the selected
 // files.
 void TLogoAppForm::EditCopy1Execute() {
-    if (pageControl_->currentIndex() == kLocalPage) {
-        LocalCopyExecute();
-        return;
-    }
-    TaskListView* list = CurrentList();
-    const auto rows = list ? list->SelectedRows() : std::vector<int>{};
-    if (rows.empty())
-        return;
-    CopyTaskUrl(*list->TaskAt(rows.front()));
+    CurrentPage().Run(SharedCommand::CopyUrl);
 }
 
 // A download's or upload's address goes to the clipboard (with its login
@@ -55,14 +47,11 @@ void TLogoAppForm::GeneralDeleteExecute() {
         AlternateDeleteExecute();
         return;
     }
-    if (pageControl_->currentIndex() == kLocalPage) {
-        LocalDeleteExecute(false);
-        return;
-    }
-    const bool running = pageControl_->currentIndex() == 0;
-    if (!running && pageControl_->currentIndex() != 1)
-        return;
-    TaskListView& list = running ? *listRunning_ : *listFinished_;
+    CurrentPage().Run(SharedCommand::Delete);
+}
+
+void TLogoAppForm::DeleteSelectedTasks(TaskListView& list) {
+    const bool running = &list == listRunning_;
     const std::vector<TaskRef> tasks = SelectedTasks(list);
     if (tasks.empty())
         return;
@@ -135,7 +124,7 @@ void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks)
         int added = -1;
         for (auto& copy : taken)
             added = edit.Add(TaskListKind::Running, std::move(copy));
-        pageControl_->setCurrentIndex(0);
+        pageControl_->setCurrentIndex(kRunning);
         listRunning_->SelectRow(added);
         ChkThreadsExecute();
     });

@@ -34,8 +34,6 @@
 namespace karvelo {
 namespace {
 
-constexpr int kFavouritesPage = 2;
-
 // A row of the group list, renamed in place with F2.
 void AddGroupRow(QTreeWidget& tree, const std::string& name) {
     auto* item = new QTreeWidgetItem({QString::fromStdString(name)});
@@ -111,7 +109,7 @@ void TLogoAppForm::BuildFavouriteCommands() {
     favouritesBtnInfo_->setObjectName("FavouritesBtnInfo");
     favouritesBtnInfo_->setCheckable(true);
     connect(favouritesBtnInfo_, &QAction::triggered, this,
-            [this](bool shown) { SetInfoShown(kFavouritesPage, shown); });
+            [this](bool shown) { SetInfoShown(kFavourites, shown); });
 
     menuFavourites_ = AddPageMenu("MenuFavourites", tr("Favorite&s"));
     menuFavourites_->addActions({newGroup, newFavourite});
@@ -144,17 +142,17 @@ void TLogoAppForm::BuildFavouriteCommands() {
 
     const auto onPage = [this](void (TLogoAppForm::*handler)()) {
         return [this, handler] {
-            if (pageControl_->currentIndex() == kFavouritesPage)
+            if (OnPage(kFavourites))
                 (this->*handler)();
         };
     };
     connect(generalNew_, &QAction::triggered, this, [this] {
-        if (pageControl_->currentIndex() == kFavouritesPage)
+        if (OnPage(kFavourites))
             FavNewExecute(false);
     });
     // With the alternate list focused, Delete is its own (GeneralDeleteExecute).
     connect(generalDelete_, &QAction::triggered, this, [this] {
-        if (pageControl_->currentIndex() == kFavouritesPage && !AlternateListFocused())
+        if (OnPage(kFavourites) && !AlternateListFocused())
             FavDeleteExecute();
     });
     connect(moveToRun_, &QAction::triggered, this, onPage(&TLogoAppForm::FavMoveToRunExecute));
@@ -186,7 +184,7 @@ void TLogoAppForm::FillFavouriteGroups() {
     SelectGroup(0);
     // The information panel opens as it was left.
     if (header_.favouritesInfo)
-        SetInfoShown(kFavouritesPage, true);
+        SetInfoShown(kFavourites, true);
 }
 
 void TLogoAppForm::TabFavouritesEnter(bool entered) {
@@ -363,7 +361,7 @@ void TLogoAppForm::FavAddExecute() {
         });
     const TaskList& tasks = lists_.Favourites()[target].tasks;
     favouritesChanged_ = true;
-    pageControl_->setCurrentIndex(kFavouritesPage);
+    pageControl_->setCurrentIndex(kFavourites);
     SelectGroup(target);
     ShowGroup(target, static_cast<int>(tasks.size()) - 1);
     listFavourites_->setFocus();

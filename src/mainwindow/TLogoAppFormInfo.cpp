@@ -10,19 +10,13 @@
 #include <QTabWidget>
 
 namespace karvelo {
-namespace {
-
-constexpr int kFavouritesPage = 2;
-
-} // namespace
-
 bool TLogoAppForm::InfoShown(int page) const {
     switch (page) {
     case 0:
         return runBtnInfo_->isChecked();
     case 1:
         return finishedBtnInfo_->isChecked();
-    case kFavouritesPage:
+    case kFavourites:
         return favouritesBtnInfo_->isChecked();
     default:
         return false;
@@ -32,7 +26,7 @@ bool TLogoAppForm::InfoShown(int page) const {
 // Down, the list takes the left half of its place and the panel the rest;
 // up, the list fills it.
 void TLogoAppForm::SetInfoShown(int page, bool shown) {
-    if (page > kFavouritesPage)
+    if (page < 0 || page > kFavourites)
         return;
     QAction* const buttons[] = {runBtnInfo_, finishedBtnInfo_, favouritesBtnInfo_};
     QSplitter* const splits[] = {splitRunning_, splitFinished_, splitFavouritesInfo_};
@@ -40,13 +34,13 @@ void TLogoAppForm::SetInfoShown(int page, bool shown) {
     QSplitter* split = splits[page];
     buttons[page]->setChecked(shown);
     *stored[page] = shown;
-    if (page == pageControl_->currentIndex())
+    if (page == CurrentPage().InfoPanel())
         viewInfo_->setChecked(shown);
     split->widget(1)->setVisible(shown);
     if (shown) {
         const int half = std::max(split->width() / 2, 1);
         split->setSizes({half, half});
-        if (page == kFavouritesPage)
+        if (page == kFavourites)
             ShowFavouriteInfo();
         else
             ShowTaskInfo(page == 0 ? *listRunning_ : *listFinished_);
@@ -70,7 +64,7 @@ void TLogoAppForm::ShowTaskInfo(TaskListView& list) {
 }
 
 void TLogoAppForm::ShowFavouriteInfo() {
-    if (!InfoShown(kFavouritesPage))
+    if (!InfoShown(kFavourites))
         return;
     const auto rows = listFavourites_->SelectedRows();
     TOptions* task = rows.empty() ? nullptr : listFavourites_->TaskAt(rows.front());

@@ -114,7 +114,7 @@ void TLogoAppForm::BuildLocalCommands() {
 
     const auto onPage = [this](std::function<void()> handler) {
         return [this, handler = std::move(handler)] {
-            if (pageControl_->currentIndex() == kLocalPage)
+            if (OnPage(kLocal))
                 handler();
         };
     };
@@ -207,7 +207,7 @@ void TLogoAppForm::FileGoToHDDExecute() {
         else
             localPage_->SelectEntry(Q(results.filename().string()));
     }
-    pageControl_->setCurrentIndex(kLocalPage);
+    pageControl_->setCurrentIndex(kLocal);
 }
 
 // "Create new folder": the name typed, with missing folders on the way.
@@ -231,7 +231,7 @@ void TLogoAppForm::LocalMkDirExecute() {
 
 // The parent folder, with the folder just left selected; "/" stays.
 void TLogoAppForm::LocalUpExecute() {
-    if (pageControl_->currentIndex() != kLocalPage || localPage_->AtRoot())
+    if (!OnPage(kLocal) || localPage_->AtRoot())
         return;
     const fs::path folder(localPage_->Folder().toStdString());
     localPage_->ShowFolder(Q(folder.parent_path().string()), Q(folder.filename().string()));
@@ -288,13 +288,10 @@ void TLogoAppForm::EditCut1Execute() {
 // Files on the clipboard are copied (or moved, after a cut) into the folder
 // shown; on the Running and Finished pages Paste makes a new download.
 void TLogoAppForm::EditPaste1Execute() {
-    const int page = pageControl_->currentIndex();
-    if (page == 0 || page == 1) {
-        GeneralNewExecute();
-        return;
-    }
-    if (page != kLocalPage)
-        return;
+    CurrentPage().Run(SharedCommand::Paste);
+}
+
+void TLogoAppForm::PasteLocalFiles() {
     const ClipboardFiles files = FilesOnClipboard(QGuiApplication::clipboard()->mimeData());
     if (files.paths.empty())
         return;
@@ -343,7 +340,7 @@ void TLogoAppForm::LocalToRunExecute() {
     if (!AcceptedNewTask(dialog))
         return;
     AddNewTask(dialog.OwnOptions(), true);
-    pageControl_->setCurrentIndex(0);
+    pageControl_->setCurrentIndex(kRunning);
 }
 
 // A task file opens as a task list; another file is viewed in Lumetrix,

@@ -28,11 +28,7 @@ constexpr int kCaptureIntervalWhileOpen = 20;
 } // namespace
 
 void TLogoAppForm::GeneralNewExecute() {
-    const int page = pageControl_->currentIndex();
-    if (page != 0 && page != 1)
-        return;
-    pageControl_->setCurrentIndex(0);
-    DownlNewExecute();
+    CurrentPage().Run(SharedCommand::New);
 }
 
 void TLogoAppForm::DownlNewExecute(NewTaskSource source, const std::string& droppedText) {
@@ -52,7 +48,7 @@ void TLogoAppForm::DownlNewExecute(NewTaskSource source, const std::string& drop
     if (FirstCaptureTick() && source == NewTaskSource::Capture && capturedUrl_.empty())
         return;
     BringToFront();
-    pageControl_->setCurrentIndex(0);
+    pageControl_->setCurrentIndex(kRunning);
 
     TDlgRunProperties dialog(*settings_, prompter_, this);
     OfferOtherOptions(dialog);
@@ -116,16 +112,7 @@ void TLogoAppForm::AddNewTask(const TOptions& record, bool alwaysStartNow) {
 }
 
 void TLogoAppForm::EditPropertiesExecute() {
-    switch (pageControl_->currentIndex()) {
-    case 0:
-        DownlPropertiesExecute();
-        break;
-    case 1:
-        ShowTaskProperties(*listFinished_, [](TOptions&, const std::string&) {});
-        break;
-    default:
-        break;
-    }
+    CurrentPage().Run(SharedCommand::Properties);
 }
 
 // After an edit of an idle task its state follows its new schedule.

@@ -99,13 +99,13 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     RestoreStatusColumn();
     // The information panels open as they were left, Finished first.
     if (header_.finishedInfo) {
-        pageControl_->setCurrentIndex(1);
+        pageControl_->setCurrentIndex(kFinished);
         SetInfoShown(1, true);
     }
     if (header_.runningInfo)
         SetInfoShown(0, true);
-    pageControl_->setCurrentIndex(0);
-    PageChanged(0);
+    pageControl_->setCurrentIndex(kRunning);
+    PageChanged();
     firstCaptureTick_ = true;
 
     // The first tick takes the start-up decisions: tasks due now wait for

@@ -85,7 +85,7 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
 TOptions* TLogoAppForm::SelectedTaskOfPage() const {
     if (TaskListView* list = CurrentList(); list && !list->SelectedRows().empty())
         return list->TaskAt(list->SelectedRows().front());
-    if (pageControl_->currentIndex() == 2 && !listFavourites_->SelectedRows().empty())
+    if (OnPage(kFavourites) && !listFavourites_->SelectedRows().empty())
         return listFavourites_->TaskAt(listFavourites_->SelectedRows().front());
     return nullptr;
 }
@@ -95,7 +95,7 @@ TOptions* TLogoAppForm::SelectedTaskOfPage() const {
 // beside this program.
 void TLogoAppForm::FileViewExecute() {
     std::string path;
-    if (pageControl_->currentIndex() == kLocalPage) {
+    if (OnPage(kLocal)) {
         const std::vector<std::string> selected = Local().SelectedPaths();
         if (selected.empty() || Local().Selection() != LocalSelection::File)
             return;
@@ -196,10 +196,7 @@ bool TLogoAppForm::ToolsPasswordExecute(bool toReveal) {
 
 // The help page of the page shown.
 void TLogoAppForm::Context1Click() {
-    static constexpr int kPageContexts[] = {help::kRunningPage, help::kFinishedPage,
-                                            help::kFavouritesPage, help::kLocalPage};
-    const int page = pageControl_->currentIndex();
-    ShowHelpTopic(page >= 0 && page < 4 ? kPageContexts[page] : help::kRunningPage);
+    ShowHelpTopic(CurrentPage().HelpContext());
 }
 
 void TLogoAppForm::Index1Click() {

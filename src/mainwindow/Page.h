@@ -1,0 +1,34 @@
+#pragma once
+
+class QWidget;
+
+namespace karvelo {
+
+class TaskListView;
+
+// The commands the window's menus and keys share between the pages; each
+// goes to the page shown.
+enum class SharedCommand { New, Delete, Properties, CopyUrl, Paste };
+
+// A page of the window's tabs: whether a shared command applies to it and
+// what it does there, what entering and leaving it shows or hides, and what
+// the window's other parts ask of it.
+class Page {
+public:
+    virtual ~Page() = default;
+
+    virtual bool Applies(SharedCommand command) const = 0;
+    virtual void Run(SharedCommand command) = 0;
+    // Its toolbar and menu show only while it is the page shown.
+    virtual void Entered(bool entered) = 0;
+    // Its commands follow its selection.
+    virtual void EnableCommands() {}
+    // The task list of the page; none on the others.
+    virtual TaskListView* List() const { return nullptr; }
+    // The index of its information panel; -1 for a page without one.
+    virtual int InfoPanel() const { return -1; }
+    // The help page that tells of it.
+    virtual int HelpContext() const = 0;
+};
+
+} // namespace karvelo
