@@ -9,8 +9,9 @@
 #include "engine/RemoveFile.h"
 #include "engine/SearchFileName.h"
 #include "icons/IconSet.h"
+#include "mainwindow/DialUpService.h"
+#include "mainwindow/FinishActions.h"
 #include "mainwindow/GuiWait.h"
-#include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListModel.h"
@@ -162,12 +163,7 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     FillFavouriteGroups();
     EnableCommands();
     timerThreads_->start();
-    ipWatch_->start();
-}
-
-void TLogoAppForm::SetFacilities(Facilities facilities) {
-    facilities_ = std::move(facilities);
-    sounds_ = std::make_unique<SoundQueue>(*facilities_.soundPlayer);
+    dialUp_->Start();
 }
 
 TLogoAppForm::~TLogoAppForm() {
@@ -335,10 +331,18 @@ void TLogoAppForm::BuildActions() {
     startWithSystem_->setCheckable(true);
 
     download->addSeparator();
-    BuildFinishActions(download);
+    finishActions_ = new FinishActions(
+        Services(),
+        [this] {
+            forceClose_ = true;
+            close();
+        },
+        *download, *statusBar(), this);
 
     QMenu* connection = addMenu("MenuConnection", tr("Co&nnection"));
-    BuildDialUp(connection);
+    dialUp_ = new DialUpService(
+        Services(), [this]() -> TaskDispatcher& { return *dispatcher_; },
+        [this] { ChkThreadsExecute(); }, *connection, *runInfo_, this);
 
     QMenu* tools = addMenu("MenuTools", tr("&Tools"));
     QAction* repair = tools->addAction(icons::Named("repair-zip"), tr("&Repair ZIP..."));

@@ -5,11 +5,11 @@
 #include "core/DispatchView.h"
 #include "core/FinishSequence.h"
 #include "core/LaunchParameters.h"
-#include "core/SoundQueue.h"
 #include "core/StatusLog.h"
 #include "core/TaskDispatcher.h"
 #include "core/TaskLists.h"
 #include "mainwindow/Page.h"
+#include "mainwindow/ServiceFrame.h"
 #include "mainwindow/SplashPrompter.h"
 #include "mainwindow/TaskListView.h"
 #include "store/DuplicateTask.h"
@@ -43,6 +43,8 @@ struct OptionsServices;
 class FavouriteListView;
 class LocalPage;
 class DialUp;
+class DialUpService;
+class FinishActions;
 class PowerOff;
 class SharedBlock;
 class SoundPlayer;
@@ -52,6 +54,7 @@ class TDlgDeleteTask;
 class TDlgRunProperties;
 class TDlgScheduleAll;
 class TSplashForm;
+class WorkTimeClock;
 
 // The main window: owns the settings record and every task record, shows
 // the task lists, and draws what its dispatcher reports; the dispatcher
@@ -206,29 +209,23 @@ public:
     bool ToolsPasswordExecute(bool toReveal = false);
     // "&Options...": edits the settings; after OK the window follows them.
     void ToolsOptionsExecute();
-    // Finish actions: what happens once all work has ended by itself.
+    // Finish actions (FinishActions): what happens once all work has ended
+    // by itself, the daily alarm of the turn-off moment, the one-minute
+    // count-down (true when the computer is being turned off).
     void OnFinishExecute();
-    void DownloadTurnOffPCExecute();
-    void CloseConnection1Click();
-    void exitprogram1Click();
-    // The daily alarm of the turn-off moment.
     void RxClockAlarm();
-    // The one-minute count-down; true when the computer is being turned off.
     bool BeginShutdown();
-    const FinishFlags& Finish() const { return finish_; }
+    const FinishFlags& Finish() const;
     void PlaySound(const std::string& file) override;
 
-    // Dial-up: automatic dialing while work waits offline, dialing on
-    // request, hanging up.
+    // Dial-up (DialUpService): automatic dialing while work waits offline,
+    // dialing on request, hanging up.
     void IntDialExecute();
-    void DialEntry(const std::string& name);
-    void DialTimerTimer();
-    void DialTimer2Timer();
     void Dialto1Click();
     void CloseinternetconnectionNOW1Click();
     void IPWatchStatusChanged(bool online);
-    const DialCounters& Dialing() const { return dialCounters_; }
-    QTimer& DialTimer() const { return *dialTimer_; }
+    const DialCounters& Dialing() const;
+    QTimer& DialTimer() const;
     QString DialStatus() const;
 
     // A link captured in the browser or copied: 0 it became (or was) an
@@ -245,8 +242,8 @@ public:
     // Scheduler: the timers' handlers, also run by tests with a set clock.
     void TimerOneMinTimer();
     void AutostartDelayTimerTimer();
+    // The work-time clock's 30 s tick (WorkTimeClock).
     void Timer30sTimer();
-    void WorkTimeTimerTimer();
     bool StartingUp() const { return dispatcher_->StartingUp(); }
     QTimer& AutostartDelayTimer() const { return *autostartDelayTimer_; }
     QString WorkTimeText() const;
@@ -434,28 +431,13 @@ private:
     void DeleteTaskFiles(const TOptions& task);
     void AutomaticDownloading1Click();
 
-    // Finish actions and dial-up: menus, indicators, timers.
-    void BuildFinishActions(QMenu* menu);
     void BuildToolCommands(QMenu* file, QMenu* tools);
-    void BuildDialUp(QMenu* menu);
-    void ShowFinishFlags();
-    void SetTurnOffAnimation(bool running);
-    // The line of the own dial-up connection was checked: a drop redials.
-    void WatchOwnLine();
-    // Asks whether to hang up an open dial-up connection when closing;
-    // false when closing is cancelled.
-    bool AskCloseDialUp();
+    // What the services beside the pages use of the window.
+    ServiceFrame Services();
 
     // Scheduler.
     void BuildTimers();
-    void ShowMaxWorkTime();
     void ArmStartupDelay();
-    void StartWorkTime();
-    void StopEveryTask();
-    std::string MaxWorkTimePart() const;
-    // After the options dialog: the work-time label and timer follow the
-    // new maximum work time.
-    void WorkTimeSettingsChanged();
     void RunningTasksFollowProxies(std::shared_ptr<const TOptions> before);
     // What the options dialog uses of the desktop and of this window (also
     // for a task's options opened from the task dialog).
@@ -502,11 +484,8 @@ private:
     QLabel* autoStartIcon_ = nullptr;
     QTimer* timerThreads_ = nullptr;
     QTimer* timerOneMin_ = nullptr;
-    QTimer* timer30s_ = nullptr;
-    QTimer* workTimeTimer_ = nullptr;
     QTimer* autostartDelayTimer_ = nullptr;
-    QLabel* workTimeLabel_ = nullptr;
-    TDateTime workTime_ = 0;
+    WorkTimeClock* workTime_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     std::function<bool()> trayAvailable_;
     bool trayNoticeShown_ = false;
@@ -591,29 +570,10 @@ private:
     QAction* goToHDD_ = nullptr;
     // The context of the page's connections, gone before its widgets are.
     std::unique_ptr<QObject> localLife_ = std::make_unique<QObject>();
-    // Finish actions.
+    // The machine's facilities and the services that use them.
     Facilities facilities_;
-    std::unique_ptr<SoundQueue> sounds_;
-    FinishFlags finish_;
-    TDateTime shutdownTime_ = 0;
-    QTimer* clockAlarm_ = nullptr;
-    QTimer* turnOffAnimation_ = nullptr;
-    QAction* turnOffPC_ = nullptr;
-    QAction* closeConnection_ = nullptr;
-    QAction* exitProgram_ = nullptr;
-    QLabel* animTurnOffPC_ = nullptr;
-    QLabel* imageDisconnect_ = nullptr;
-    QLabel* imageExit_ = nullptr;
-
-    // Dial-up.
-    DialCounters dialCounters_;
-    QTimer* dialTimer_ = nullptr;
-    QTimer* dialTimer2_ = nullptr;
-    QTimer* ipWatch_ = nullptr;
-    std::string dialEntry_;
-    std::string requestedEntry_;
-    bool dialAborted_ = false;
-    bool lineUp_ = false;
+    FinishActions* finishActions_ = nullptr;
+    DialUpService* dialUp_ = nullptr;
 
     // The alternate page: the page, task and panel a command acts on.
     struct AltView {

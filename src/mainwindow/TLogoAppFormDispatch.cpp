@@ -1,5 +1,6 @@
 // The commands that run and stop tasks, and the dispatch pass with its timer.
 #include "engine/ProcessWide.h"
+#include "mainwindow/DialUpService.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
@@ -43,10 +44,7 @@ void TLogoAppForm::ChkThreadsExecute() {
     dispatcher_->ChkThreadsExecute();
     if (destroying_)
         return;
-    if (!DialingWanted(*dispatcher_, *settings_, Globals().Online, Globals().DialRounds))
-        dialTimer_->stop();
-    else if (!dialTimer_->isActive())
-        dialTimer_->start();
+    dialUp_->FollowWork();
     if (isHidden() && dispatcher_->ThreadCount() > 0)
         ShowFromTray();
     timerThreads_->start(kDispatchInterval);

@@ -6,6 +6,7 @@
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
+#include "mainwindow/WorkTimeClock.h"
 
 #include <QTimer>
 
@@ -62,16 +63,14 @@ void TLogoAppForm::RunStateChanged(TOptions& task, TRunState state) {
 void TLogoAppForm::WorkBegins() {
     if (isHidden())
         ShowFromTray();
-    if (!timer30s_->isActive())
-        StartWorkTime();
+    workTime_->WorkBegins();
 }
 
 // However work ended (a Stop, the quiet hours, by itself), the work-time
 // tick and the maximum work time stop with it; the next start begins both
 // anew.
 void TLogoAppForm::WorkEnds() {
-    timer30s_->stop();
-    workTimeTimer_->stop();
+    workTime_->WorkEnds();
 }
 
 void TLogoAppForm::AllWorkDone() {

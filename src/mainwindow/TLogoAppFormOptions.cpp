@@ -4,8 +4,10 @@
 #include "dialogs/DlgOptions.h"
 #include "dialogs/DlgOptionsEditor.h"
 #include "engine/ProcessWide.h"
+#include "mainwindow/FinishActions.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
+#include "mainwindow/WorkTimeClock.h"
 #include "platform/DialUp.h"
 #include "platform/desktop/ShellOpen.h"
 
@@ -38,9 +40,7 @@ void TLogoAppForm::OfferOtherOptions(TDlgRunProperties& dialog) {
 
 void TLogoAppForm::ToolsOptionsExecute() {
     // The finish flags of this run show on the dialog's "On finish" boxes.
-    settings_->SetTurnOffPC(finish_.turnOffPC);
-    settings_->SetExitProgram(finish_.exitProgram);
-    settings_->SetCloseConnection(finish_.closeConnection);
+    finishActions_->ToSettings(*settings_);
     TDlgOptions dialog(*settings_, prompter_, OptionsDialogServices(), this);
     dialog.LoadOptions(*settings_);
     if (dialog.exec() != QDialog::Accepted)
@@ -69,9 +69,8 @@ void TLogoAppForm::ToolsOptionsExecute() {
     const bool autoRun = settings_->Start() == TStart::startNowAll;
     autoRun_->setChecked(autoRun);
     autoRunIcon_->setVisible(autoRun);
-    finish_ = {settings_->TurnOffPC(), settings_->CloseConnection(), settings_->ExitProgram()};
-    ShowFinishFlags();
-    WorkTimeSettingsChanged();
+    finishActions_->FromSettings(*settings_);
+    workTime_->SettingsChanged();
     if (!Globals().IcmpAvailable && settings_->Ping())
         prompter_.Error("I can't ping connections when necessary.\r\nMissing required DLL file: "
                         "icmp.dll",
@@ -87,41 +86,6 @@ void TLogoAppForm::RunningTasksFollowProxies(std::shared_ptr<const TOptions> bef
             if (FollowSettingsProxies(*task, *before, *settings_))
                 edit.Edited(TaskListKind::Running, *task);
     });
-}
-
-// The maximum work time may have changed: the label shows the new maximum
-// beside the time worked, and the timer ends the work at the new limit.
-void TLogoAppForm::WorkTimeSettingsChanged() {
-    // The time worked so far stays; before any work the label is empty
-    // without a maximum.
-    const QString worked = workTimeLabel_->text().section(" / ", 0, 0);
-    const auto showMaximum = [&] {
-        if (worked.isEmpty() && !settings_->UseMaxWorkTime())
-            workTimeLabel_->clear();
-        else
-            workTimeLabel_->setText((worked.isEmpty() ? QStringLiteral("--:--") : worked) + " / " +
-                                    QString::fromStdString(MaxWorkTimePart()));
-    };
-    if (!settings_->UseMaxWorkTime()) {
-        workTimeTimer_->stop();
-        showMaximum();
-        return;
-    }
-    if (!TasksActive()) {
-        // The timer waits with the whole maximum for the next work.
-        ShowMaxWorkTime();
-        showMaximum();
-        return;
-    }
-    showMaximum();
-    const TDateTime left = settings_->LastStart() + settings_->MaxWorkTime() - Now();
-    if (left <= 0) {
-        WorkTimeTimerTimer();
-        return;
-    }
-    const double ms = std::min(left * 86400000.0, static_cast<double>(INT_MAX));
-    workTimeTimer_->setInterval(std::max(1, static_cast<int>(std::llround(ms))));
-    workTimeTimer_->start();
 }
 
 } // namespace karvelo

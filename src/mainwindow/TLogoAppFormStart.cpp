@@ -1,11 +1,14 @@
 // Start-up, closing and shut-down of the main window, and its store files.
 #include "engine/ProcessWide.h"
+#include "mainwindow/DialUpService.h"
+#include "mainwindow/FinishActions.h"
 #include "mainwindow/FreshWindowSize.h"
 #include "mainwindow/GuiWait.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
+#include "mainwindow/WorkTimeClock.h"
 #include "model/ProgramPaths.h"
 #include "model/ScopeExit.h"
 #include "net/Pinger.h"
@@ -67,7 +70,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     Globals().UseConnection = settings_->UseConnection();
     Globals().RetryConnect = settings_->RetryConnect();
 
-    ShowMaxWorkTime();
+    workTime_->ShowMaxWorkTime();
     ApplyLook();
     ApplyPasswordsShown();
     ApplyHttpTrust();
@@ -207,7 +210,7 @@ bool TLogoAppForm::FormCloseQuery() {
         SendToTray();
     }
     if (allow && !forceClose_)
-        allow = AskCloseDialUp();
+        allow = dialUp_->AskCloseDialUp();
     forceClose_ = false;
     // The filter sees the program as gone, from now on.
     if (allow) {
@@ -219,10 +222,12 @@ bool TLogoAppForm::FormCloseQuery() {
 
 void TLogoAppForm::FormDestroy() {
     destroying_ = true;
-    for (QTimer* timer : {captureTimer_, autostartDelayTimer_, workTimeTimer_, timerOneMin_,
-                          timer30s_, timerThreads_, blockWatch_, timerApplications_, dialTimer_,
-                          dialTimer2_, ipWatch_, clockAlarm_, turnOffAnimation_})
+    for (QTimer* timer : {captureTimer_, autostartDelayTimer_, timerOneMin_, timerThreads_,
+                          blockWatch_, timerApplications_})
         timer->stop();
+    workTime_->WorkEnds();
+    dialUp_->Stop();
+    finishActions_->Stop();
     if (!settings_->MonitorClicks())
         ClearFilterText();
     SaveWindowPlacement();
