@@ -74,7 +74,7 @@ void TLogoAppForm::DialTimerTimer() {
 }
 
 void TLogoAppForm::IntDialExecute() {
-    if (facilities_.dialUp->HoldsConnection())
+    if (context_.dialUp->HoldsConnection())
         return;
     // Rounds start again from 0 when work is started anew, and so does the list.
     dialCounters_.rounds = Globals().DialRounds;
@@ -89,7 +89,7 @@ void TLogoAppForm::IntDialExecute() {
 
 // Dials one entry and waits, serving events, until the attempt ends.
 void TLogoAppForm::DialEntry(const std::string& name) {
-    DialUp& dialUp = *facilities_.dialUp;
+    DialUp& dialUp = *context_.dialUp;
     dialEntry_ = name;
     dialAborted_ = false;
     runInfo_->SetDialStatus(
@@ -118,23 +118,23 @@ void TLogoAppForm::DialEntry(const std::string& name) {
 // A line this program dialled that is gone redials at once, unless the
 // user hung up.
 void TLogoAppForm::WatchOwnLine() {
-    if (!lineUp_ || facilities_.dialUp->HoldsConnection())
+    if (!lineUp_ || context_.dialUp->HoldsConnection())
         return;
     lineUp_ = false;
     if (!dialAborted_)
         IntDialExecute();
-    if (!facilities_.dialUp->HoldsConnection())
+    if (!context_.dialUp->HoldsConnection())
         runInfo_->SetDialStatus(Text("  Disconnected from " + dialEntry_));
 }
 
 void TLogoAppForm::Dialto1Click() {
-    DialUp& dialUp = *facilities_.dialUp;
+    DialUp& dialUp = *context_.dialUp;
     if (dialUp.HoldsConnection() && !dialUp.ActiveConnections().empty())
         return;
     TDlgDial dialog(
         dialUp.Entries(), [&dialUp](const std::string& e) { dialUp.EditEntry(e); }, prompter_,
         this);
-    if (!runDialog_(dialog))
+    if (!context_.runDialog(dialog))
         return;
     requestedEntry_ = Trimmed(dialog.Entry());
     if (!requestedEntry_.empty())
@@ -143,7 +143,7 @@ void TLogoAppForm::Dialto1Click() {
 
 void TLogoAppForm::DialTimer2Timer() {
     dialTimer2_->stop();
-    if (facilities_.dialUp->HoldsConnection())
+    if (context_.dialUp->HoldsConnection())
         return;
     Globals().DialRounds = 1;
     DialEntry(requestedEntry_);
@@ -158,11 +158,11 @@ void TLogoAppForm::CloseinternetconnectionNOW1Click() {
     dialAborted_ = true;
     dispatcher_->SetUserStopped(true);
     lineUp_ = false;
-    HangUpAll(*facilities_.dialUp);
+    HangUpAll(*context_.dialUp);
 }
 
 bool TLogoAppForm::AskCloseDialUp() {
-    DialUp& dialUp = *facilities_.dialUp;
+    DialUp& dialUp = *context_.dialUp;
     if (!dialUp.HoldsConnection() || dialUp.ActiveConnections().empty())
         return true;
     const MsgButton answer = prompter_.Message({"Close dial-up connection?", "Warning",

@@ -102,7 +102,7 @@ void TLogoAppForm::SetTurnOffAnimation(bool running) {
 }
 
 void TLogoAppForm::DownloadTurnOffPCExecute() {
-    TDlgShutdown dialog(prompter_, clock_, this);
+    TDlgShutdown dialog(prompter_, context_.clock, this);
     TDlgShutdown::Plan plan = TDlgShutdown::Plan::Never;
     TDateTime moment = std::floor(Now()) + 0.5;
     if (finish_.turnOffPC) {
@@ -112,7 +112,7 @@ void TLogoAppForm::DownloadTurnOffPCExecute() {
         moment = (date != 0 ? date : std::floor(moment)) + (time != 0 ? time : 0.5);
     }
     dialog.Preset(plan, moment);
-    if (runDialog_(dialog)) {
+    if (context_.runDialog(dialog)) {
         const TDlgShutdown::Plan chosen = dialog.Chosen();
         shutdownTime_ = dialog.Moment();
         finish_.turnOffPC = chosen != TDlgShutdown::Plan::Never;
@@ -163,7 +163,7 @@ bool TLogoAppForm::BeginShutdown() {
         ShowFinishFlags();
         return false;
     }
-    facilities_.powerOff->TurnOff();
+    context_.powerOff->TurnOff();
     return true;
 }
 
@@ -171,7 +171,7 @@ bool TLogoAppForm::BeginShutdown() {
 // work that the scheduler starts later ends with its own finish actions.
 void TLogoAppForm::OnFinishExecute() {
     SetTurnOffAnimation(false);
-    RunFinishSequence(finish_, *settings_, *facilities_.dialUp, prompter_, *sounds_,
+    RunFinishSequence(finish_, *settings_, *context_.dialUp, prompter_, *sounds_,
                       {[this] { return BeginShutdown(); },
                        [this] {
                            forceClose_ = true;

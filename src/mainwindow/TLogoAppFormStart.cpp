@@ -51,7 +51,7 @@ bool FolderUsable(const std::string& path) {
 void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     createdAt_.start();
     // Records keep the paths inside the program folder in their short form.
-    SetProgramFolder(programFolder_);
+    SetProgramFolder(context_.programFolder);
     settings_ = std::make_unique<TOptions>();
     DispatchView& view = *this;
     dispatcher_ =
@@ -106,7 +106,6 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
         SetInfoShown(0, true);
     pageControl_->setCurrentIndex(0);
     PageChanged(0);
-    firstCaptureTick_ = true;
 
     // The first tick takes the start-up decisions: tasks due now wait for
     // the end of the start-up delay.
@@ -198,7 +197,7 @@ bool TLogoAppForm::FormCloseQuery() {
                                MsgButton::Cancel, MsgIcon::Question}) == MsgButton::Yes;
     } else if (isHidden()) {
         allow = true;
-    } else if (!trayAvailable_()) {
+    } else if (!context_.trayAvailable()) {
         // Without a tray a hidden window could not be found again: closing
         // ends the program, as the tray's Exit does.
         allow = true;
@@ -211,20 +210,18 @@ bool TLogoAppForm::FormCloseQuery() {
     forceClose_ = false;
     // The filter sees the program as gone, from now on.
     if (allow) {
-        filterReleased_ = true;
-        ClearFilterText();
+        capture_->Release();
     }
     return allow;
 }
 
 void TLogoAppForm::FormDestroy() {
     destroying_ = true;
-    for (QTimer* timer : {captureTimer_, autostartDelayTimer_, workTimeTimer_, timerOneMin_,
-                          timer30s_, timerThreads_, blockWatch_, timerApplications_, dialTimer_,
-                          dialTimer2_, ipWatch_, clockAlarm_, turnOffAnimation_})
+    capture_->Stop();
+    for (QTimer* timer :
+         {autostartDelayTimer_, workTimeTimer_, timerOneMin_, timer30s_, timerThreads_, dialTimer_,
+          dialTimer2_, ipWatch_, clockAlarm_, turnOffAnimation_})
         timer->stop();
-    if (!settings_->MonitorClicks())
-        ClearFilterText();
     SaveWindowPlacement();
     header_.windowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     SaveSettings();
@@ -249,7 +246,7 @@ void TLogoAppForm::SessionEnd() {
 
 void TLogoAppForm::Saved(TaskListKind list) {
     if (list == TaskListKind::Running)
-        RetransferToDll();
+        capture_->RetransferToDll();
 }
 
 } // namespace karvelo
