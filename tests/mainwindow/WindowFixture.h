@@ -26,14 +26,16 @@ namespace karvelo::test {
 
 // A program folder with a Running list, and the real main window on it.
 // Everything the window reaches outside the process is the test's own: its
-// filter blocks and instance name carry the process and test, its settings
-// and autostart entries live below the test's folder.
+// filter blocks and instance name carry the process and test, its settings,
+// cache, trash and autostart entries live below the test's folder.
 class WindowFixture : public ::testing::Test {
 protected:
     TempDir home;
     ScriptedPrompter prompter;
     std::unique_ptr<TLogoAppForm> window;
-    CaptureBlocks blocks = OwnBlocks();
+    // The test's own part of the names: its process and a count.
+    std::string ownName = OwnName();
+    CaptureBlocks blocks{kToKarveloBlock + ownName, kFromKarveloBlock + ownName};
 
     // How the window's dialogs are answered, its clock, tray and launchers:
     // tests change them at any time; an empty one leaves it to the desktop's
@@ -72,7 +74,7 @@ protected:
     // fakes below and the test's answers.
     WindowContext TestContext() {
         WindowContext context = DesktopWindowContext(home.path().string() + "/");
-        context.instanceName = blocks.toKarvelo + " instance";
+        context.instanceName = "karvelo" + ownName;
         context.blocks = blocks;
         auto fakeDialUp = std::make_unique<FakeDialUp>();
         auto fakePowerOff = std::make_unique<FakePowerOff>();
@@ -162,15 +164,12 @@ protected:
     TOptions& Task(int row) { return *window->ListRunning().TaskAt(row); }
 
 private:
-    // The filter's blocks of this test alone: the process and a count.
-    static CaptureBlocks OwnBlocks() {
+    static std::string OwnName() {
         static std::atomic<int> count{0};
-        const std::string own =
-            ".test" + std::to_string(::getpid()) + "." + std::to_string(++count);
-        return {kToKarveloBlock + own, kFromKarveloBlock + own};
+        return ".test" + std::to_string(::getpid()) + "." + std::to_string(++count);
     }
-    // The test's function while it has one, else the window's own (when
-    // there is none either, the desktop's answer is left to the caller).
+    // Calls the test's function while it has one, else the desktop's (when
+    // one is given).
     template <typename R, typename... A>
     static std::function<R(A...)> Through(const std::function<R(A...)>& test,
                                           std::function<R(A...)> own) {
