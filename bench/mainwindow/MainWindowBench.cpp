@@ -75,8 +75,8 @@ struct Session {
     // painted; the seconds it took, or a negative value on a time-out.
     double OpenAndShow() {
         const auto begin = Clock::now();
-        window = std::make_unique<TLogoAppForm>(folder.Path(), folder.Prompter(),
-                                                std::vector<std::string>{});
+        window = std::make_unique<TLogoAppForm>(DesktopWindowContext(folder.Path()),
+                                                folder.Prompter(), std::vector<std::string>{});
         PaintWatch watch(window->ListRunning().viewport());
         window->ShowAtStart();
         if (!WaitFor([&] { return watch.painted; }))

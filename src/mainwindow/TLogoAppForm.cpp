@@ -17,11 +17,7 @@
 #include "mainwindow/TaskListModel.h"
 #include "mainwindow/TaskListView.h"
 #include "model/DateTime.h"
-#include "platform/SharedBlock.h"
 #include "platform/desktop/Autostart.h"
-#include "platform/desktop/NmcliDialUp.h"
-#include "platform/desktop/ProcessSoundPlayer.h"
-#include "platform/desktop/SystemPowerOff.h"
 #include "platform/desktop/Trash.h"
 #include "tools/RepairZipCommand.h"
 
@@ -117,13 +113,12 @@ QSplitter* ListWithPanel(const QString& name, TaskListView* list, TaskInfoPanel*
 
 } // namespace
 
-TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
+TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
                            const std::vector<std::string>& parameters, TSplashForm* splash,
                            QWidget* parent)
-    : QMainWindow(parent), programFolder_(std::move(programFolder)), prompter_(prompter),
-      store_(programFolder_, prompter_), mirrors_(programFolder_),
-      clock_([] { return karvelo::Now(); }), lists_(&store_, [this] { return Now(); }),
-      splash_(splash) {
+    : QMainWindow(parent), context_(std::move(context)), prompter_(prompter),
+      store_(context_.programFolder, prompter_), mirrors_(context_.programFolder),
+      lists_(&store_, [this] { return Now(); }), splash_(splash) {
     prompter_.SetSplash(splash);
     lists_.AddObserver(this);
     lists_.SetShownMarkOf([this](const TOptions& task) { return ShownMark(task); });
@@ -146,13 +141,8 @@ TLogoAppForm::TLogoAppForm(std::string programFolder, Prompter& prompter,
     ShowTicksInMenus(*menuBar());
     // The delete question is made once; its search-files box keeps its state.
     deleteDialog_ = new TDlgDeleteTask(this);
-    runDeleteDialog_ = [](TDlgDeleteTask& dialog) { return dialog.exec() == QDialog::Accepted; };
-    runTaskDialog_ = [](TDlgRunProperties& dialog) { return dialog.exec() == QDialog::Accepted; };
-    runScheduleDialog_ = [](TDlgScheduleAll& dialog) { return dialog.exec() == QDialog::Accepted; };
-    askExistingFile_ = ExistingFileDialog(this);
-    runDialog_ = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
-    SetFacilities({std::make_unique<NmcliDialUp>(), std::make_unique<SystemPowerOff>(),
-                   std::make_unique<ProcessSoundPlayer>()});
+    if (!context_.askExistingFile)
+        context_.askExistingFile = ExistingFileDialog(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SessionEnd(); });
     timerThreads_ = new QTimer(this);
     timerThreads_->setObjectName("TimerThreads");
@@ -343,6 +333,8 @@ void TLogoAppForm::BuildActions() {
     dialUp_ = new DialUpService(
         Services(), [this]() -> TaskDispatcher& { return *dispatcher_; },
         [this] { ChkThreadsExecute(); }, *connection, *runInfo_, this);
+    finishActions_->Use(*context_.powerOff, *context_.dialUp, *context_.soundPlayer);
+    dialUp_->Use(*context_.dialUp);
 
     QMenu* tools = addMenu("MenuTools", tr("&Tools"));
     QAction* repair = tools->addAction(icons::Named("repair-zip"), tr("&Repair ZIP..."));
@@ -408,7 +400,6 @@ void TLogoAppForm::BuildStatusIcons() {
 }
 
 void TLogoAppForm::BuildTray() {
-    trayAvailable_ = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     trayIcon_ = new QSystemTrayIcon(icons::Named("app"), this);
     trayIcon_->setObjectName("TrayIcon");
     trayIcon_->setToolTip("Karvelo");
@@ -488,7 +479,7 @@ void TLogoAppForm::ShowAtStart() {
         delete splash_;
         splash_ = nullptr;
     }
-    if (launch_.trayStart && trayAvailable_()) {
+    if (launch_.trayStart && context_.trayAvailable()) {
         trayIcon_->show();
     } else if (launch_.trayStart) {
         // Without a tray the window waits on the task bar instead.
@@ -500,11 +491,10 @@ void TLogoAppForm::ShowAtStart() {
             show();
         activateWindow();
     }
-    StartCapture();
+    capture_->Start();
     // The addresses of this start's command line (its task file waits for
     // the first capture tick).
-    launchLinks_.insert(launchLinks_.end(), launch_.addresses.begin(), launch_.addresses.end());
-    TakeNextLaunchLink();
+    capture_->TakeLaunchLinks(launch_.addresses);
 }
 
 std::string TLogoAppForm::OnInstanceMessage(const std::string& message) {
@@ -521,7 +511,7 @@ std::string TLogoAppForm::OnInstanceMessage(const std::string& message) {
 // With running tasks, or where the desktop shows no tray (the window could
 // not be found again), the window is only minimised.
 void TLogoAppForm::SendToTray() {
-    if (ThreadCount() > 0 || !trayAvailable_()) {
+    if (ThreadCount() > 0 || !context_.trayAvailable()) {
         showMinimized();
         return;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/BrowserCheck.h"
 #include "core/DialCycle.h"
 #include "core/DispatchView.h"
 #include "core/FinishSequence.h"
@@ -8,10 +7,12 @@
 #include "core/StatusLog.h"
 #include "core/TaskDispatcher.h"
 #include "core/TaskLists.h"
+#include "mainwindow/CaptureService.h"
 #include "mainwindow/Page.h"
 #include "mainwindow/ServiceFrame.h"
 #include "mainwindow/SplashPrompter.h"
 #include "mainwindow/TaskListView.h"
+#include "mainwindow/WindowContext.h"
 #include "store/DuplicateTask.h"
 #include "store/MirrorList.h"
 #include "store/TaskStore.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMainWindow>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,12 +42,8 @@ namespace karvelo {
 struct OptionsServices;
 class FavouriteListView;
 class LocalPage;
-class DialUp;
 class DialUpService;
 class FinishActions;
-class PowerOff;
-class SharedBlock;
-class SoundPlayer;
 class TaskInfoPanel;
 class TaskListView;
 class TDlgDeleteTask;
@@ -62,12 +58,10 @@ class WorkTimeClock;
 class TLogoAppForm : public QMainWindow, private DispatchView, private TaskListsObserver {
     Q_OBJECT
 public:
-    using Clock = std::function<TDateTime()>;
-
-    // Reads the store files of the program folder and the command line,
-    // telling the splash window (when given) what it does; the window is
-    // shown (or goes to the tray) by ShowAtStart.
-    TLogoAppForm(std::string programFolder, Prompter& prompter,
+    // Reads the store files of the context's program folder and the command
+    // line, telling the splash window (when given) what it does; the window
+    // is shown (or goes to the tray) by ShowAtStart.
+    TLogoAppForm(WindowContext context, Prompter& prompter,
                  const std::vector<std::string>& parameters, TSplashForm* splash = nullptr,
                  QWidget* parent = nullptr);
     // Stops the workers and writes the settings and the lists.
@@ -76,16 +70,6 @@ public:
     // Keeps the splash window up for its minimum time, then frees it and
     // shows the window or the tray icon.
     void ShowAtStart();
-    // The machine's facilities: the desktop's by default; tests hand in fakes.
-    struct Facilities {
-        std::unique_ptr<DialUp> dialUp;
-        std::unique_ptr<PowerOff> powerOff;
-        std::unique_ptr<SoundPlayer> soundPlayer;
-    };
-    void SetFacilities(Facilities facilities);
-    // How the small, import and favourites dialogs are shown (tests answer
-    // them without a modal loop); true when accepted.
-    void SetDialogRunner(std::function<bool(QDialog&)> run) { runDialog_ = std::move(run); }
     // The desktop session ends: the lists are written and the program ends
     // without questions.
     void SessionEnd();
@@ -96,14 +80,8 @@ public:
     // address whose file name a Running download has becomes its
     // alternate), from the command line of this start or a later one.
     void TakeLaunch(const LaunchParameters& launch);
-    // Whether the desktop shows tray icons (tests decide); without a tray,
-    // closing the window ends the program instead of hiding it.
-    void SetTrayAvailable(std::function<bool()> available) {
-        trayAvailable_ = std::move(available);
-    }
     // The note that the program keeps running in the tray was shown.
     bool TrayNoticeShown() const { return trayNoticeShown_; }
-    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     TOptions& GlobalSettings() { return *settings_; }
     TaskLists& Lists() { return lists_; }
@@ -126,25 +104,17 @@ public:
     void GeneralDeleteExecute();
     // Copies the selected Finished tasks back to Running.
     void GeneralMoveToRunExecute();
-    // How the "File already exists" question is answered (tests script it).
-    void SetExistingFileQuestion(AskExistingFile ask) { askExistingFile_ = std::move(ask); }
     TDlgDeleteTask& DeleteDialog() const { return *deleteDialog_; }
-    // How the delete question is shown (tests answer it without a modal loop).
-    void SetDeleteDialogRunner(std::function<bool(TDlgDeleteTask&)> run) {
-        runDeleteDialog_ = std::move(run);
-    }
     void StartWithSystemExecute();
     void BtnFinSortClick();
 
     // New tasks. "&New..." on the Running and Finished pages opens the
     // new-download dialog; so do the capture timer (for a captured link)
     // and a drop (with the dropped text).
-    enum class NewTaskSource { Command, Capture, Drop };
+    using NewTaskSource = CaptureService::NewTaskSource;
     void GeneralNewExecute();
     void DownlNewExecute(NewTaskSource source = NewTaskSource::Command,
                          const std::string& droppedText = {});
-    // A link or file dropped on the Running list or its panel.
-    void DropURLTarget1Drop(const std::string& text);
     // A task file dropped or named on the command line, waiting for import.
     const std::string& PendingTaskFile() const { return launch_.pendingTaskFile; }
     // The task dialog on the selected task of the page (Running: read only
@@ -152,27 +122,13 @@ public:
     void EditPropertiesExecute();
     void DownlPropertiesExecute();
     void DownlScheduleExecute();
-    // How the task and schedule dialogs are shown (tests fill them and
-    // press OK without a modal loop); true for OK.
-    void SetTaskDialogRunner(std::function<bool(TDlgRunProperties&)> run) {
-        runTaskDialog_ = std::move(run);
-    }
-    void SetScheduleDialogRunner(std::function<bool(TDlgScheduleAll&)> run) {
-        runScheduleDialog_ = std::move(run);
-    }
-    // Where the browser check looks for browsers (tests give their own).
-    void SetBrowserFinder(std::unique_ptr<BrowserFinder> finder) {
-        browserFinder_ = std::move(finder);
-    }
     // The monitor toggles of the Options menu.
     void Monitorclipboard1Click();
     void Monitorbrowser1Click();
-    bool MonitoringBrowser() const { return browserTick_; }
-    // "&View...": the selected task's file in Lumetrix, started through
-    // launch (tests record it).
+    bool MonitoringBrowser() const { return capture_->MonitoringBrowser(); }
+    // "&View...": the selected task's file in Lumetrix, started through the
+    // context's launcher.
     void FileViewExecute();
-    using ViewerLauncher = std::function<bool(const std::string& program, const std::string& path)>;
-    void SetViewerLauncher(ViewerLauncher launch) { viewerLauncher_ = std::move(launch); }
     // The Local page (TLogoAppFormLocal.cpp): a file manager of the
     // download folders, and "G&o to Disk Location", which shows a task's
     // file there.
@@ -228,9 +184,9 @@ public:
     QTimer& DialTimer() const;
     QString DialStatus() const;
 
-    // A link captured in the browser or copied: 0 it became (or was) an
-    // alternate of a Running download, 1 it is a new task, 2 it is ignored.
-    int AcceptCapturedUrl(const std::string& url);
+    // Links captured from the clipboard, the browser filter, drops and
+    // command lines.
+    CaptureService& Capture() const { return *capture_; }
 
     // Information panels: the Info button of the Running (0) or Finished (1)
     // page, and the panel filled for a list's selected row.
@@ -286,9 +242,6 @@ public:
     // "&Run from this location" / "Add to &running": the download goes on
     // from the selected address, or a new task is made from it.
     void AlternateAddToRunExecute();
-    // How a saved search page is opened (tests record it).
-    using PageOpener = std::function<bool(const std::string& path)>;
-    void SetPageOpener(PageOpener open) { pageOpener_ = std::move(open); }
 
 signals:
     // Closing was allowed: the program ends.
@@ -368,7 +321,6 @@ private:
     void FormDestroy();
     void SendToTray();
     void ShowFromTray();
-    void TakeNextLaunchLink();
     void SaveSettings();
 
     // Task files and text lists.
@@ -395,17 +347,8 @@ private:
     bool MayJoinRunning(TOptions& copy, const std::vector<TOptions*>& known);
     void CopyTaskUrl(const TOptions& task);
 
-    // Captured links: the browser filter's blocks, the clipboard, the
-    // capture timer.
+    // Captured links: the service and what it asks of the window.
     void BuildCapture();
-    void StartCapture();
-    void RetransferToDll();
-    void ClearFilterText();
-    int RunningDownloadWithName(const std::string& url);
-    void ShrObjTextChange();
-    void ClipboardChanged();
-    // The first firing of the capture timer after start-up.
-    bool FirstCaptureTick();
     // Brings the window up for a dialog about a captured link.
     void BringToFront();
     // The part of the road that every new task shares (a download here, an
@@ -420,11 +363,6 @@ private:
     void ShowTaskProperties(TaskListView& list,
                             std::function<void(TOptions&, const std::string&)> afterEdit);
     void KeepPartialFile(TOptions& task, const std::string& previousFile);
-    // Tells the browser filter what to watch, once after monitoring was
-    // switched on and again after something emptied the text.
-    void TimerApplicationsTimer();
-    bool BrowserCheckPasses();
-    bool RefusedWithoutPatterns(QAction* toggle, bool tick);
 
     // Start with the system: the autostart entry and the menu tick.
     void ApplyAutoStart();
@@ -450,13 +388,12 @@ private:
     std::vector<TaskRef> SelectedTasks(const TaskListView& list) const;
     void Redraw(const TOptions* task);
 
-    TDateTime Now() const { return clock_(); }
+    TDateTime Now() const { return context_.clock(); }
 
-    std::string programFolder_;
+    WindowContext context_;
     SplashPrompter prompter_;
     TaskStore store_;
     MirrorList mirrors_;
-    Clock clock_;
     LaunchParameters launch_;
 
     std::unique_ptr<TOptions> settings_;
@@ -487,7 +424,6 @@ private:
     QTimer* autostartDelayTimer_ = nullptr;
     WorkTimeClock* workTime_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
-    std::function<bool()> trayAvailable_;
     bool trayNoticeShown_ = false;
     QAction* showWindowAction_ = nullptr;
     QAction* downlPlay_ = nullptr;
@@ -509,17 +445,10 @@ private:
     QAction* downlSchedule_ = nullptr;
     QAction* startWithSystem_ = nullptr;
     TDlgDeleteTask* deleteDialog_ = nullptr;
-    std::function<bool(TDlgDeleteTask&)> runDeleteDialog_;
-    AskExistingFile askExistingFile_;
-    std::function<bool(TDlgRunProperties&)> runTaskDialog_;
-    std::function<bool(TDlgScheduleAll&)> runScheduleDialog_;
-    std::unique_ptr<BrowserFinder> browserFinder_;
     // Task files and favourites: the names last chosen in the file dialogs,
-    // the runner of the small dialogs, the Favourites page and the group it
-    // shows.
+    // the Favourites page and the group it shows.
     std::string exportFileName_;
     std::string importFileName_;
-    std::function<bool(QDialog&)> runDialog_;
     QTreeWidget* treeFavourites_ = nullptr;
     FavouriteListView* listFavourites_ = nullptr;
     QToolBar* tbarFavourites_ = nullptr;
@@ -530,28 +459,9 @@ private:
     // that nothing the page's widgets report while the window's children are
     // deleted reaches the favourites.
     std::unique_ptr<QObject> favouritesLife_ = std::make_unique<QObject>();
-    // What Copy URL put on the clipboard; the clipboard monitor ignores it.
-    QString lastCopiedUrl_;
-    std::unique_ptr<SharedBlock> toDll_;
-    std::unique_ptr<SharedBlock> fromDll_;
-    QTimer* blockWatch_ = nullptr;
-    QTimer* captureTimer_ = nullptr;
-    QTimer* timerApplications_ = nullptr;
-    // A link from the browser filter waiting for the new-task dialog.
-    std::string capturedUrl_;
-    std::string capturedReferer_;
-    bool firstCaptureTick_ = false;
-    // A new-task dialog is open; a capture that fires meanwhile waits for it.
-    bool newTaskOpen_ = false;
-    bool captureWaiting_ = false;
-    // Addresses from the command line waiting for their dialog.
-    std::deque<std::string> launchLinks_;
-    bool browserTick_ = false;    // "Monitor &Browser" is on
-    bool filterListSent_ = false; // the filter has the list since then
-    bool filterReleased_ = false; // closing: the filter's text stays empty
+    CaptureService* capture_ = nullptr;
 
     QAction* viewFile_ = nullptr;
-    ViewerLauncher viewerLauncher_;
     // The Local page.
     QWidget* BuildLocalPage();
     void BuildLocalCommands();
@@ -570,8 +480,7 @@ private:
     QAction* goToHDD_ = nullptr;
     // The context of the page's connections, gone before its widgets are.
     std::unique_ptr<QObject> localLife_ = std::make_unique<QObject>();
-    // The machine's facilities and the services that use them.
-    Facilities facilities_;
+    // The services that use the machine's facilities.
     FinishActions* finishActions_ = nullptr;
     DialUpService* dialUp_ = nullptr;
 
@@ -629,7 +538,6 @@ private:
     // The commands' copy and paste keys, held while an alternate edit box
     // has the focus.
     std::vector<std::pair<QAction*, QList<QKeySequence>>> heldClipboardKeys_;
-    PageOpener pageOpener_;
 };
 
 } // namespace karvelo

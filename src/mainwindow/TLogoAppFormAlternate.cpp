@@ -109,7 +109,6 @@ void TLogoAppForm::BuildAlternateCommands() {
         }
     }
     ShowAlternateMenu(false);
-    pageOpener_ = [](const std::string& path) { return ShellOpen(path); };
 
     // Per panel: its page switch, the check boxes, and Delete in the list.
     for (const auto& [page, panel] : panels) {
@@ -462,7 +461,7 @@ void TLogoAppForm::AlternateSearchExecute() {
     TDlgChkSrch dialog(this);
     dialog.ChkExisting().setChecked(ref.task->CheckExisting());
     dialog.ChkRemoveNonExisting().setChecked(ref.task->RemoveExisting());
-    if (!runDialog_(dialog) || listRunning_->RowOf(ref) < 0)
+    if (!context_.runDialog(dialog) || listRunning_->RowOf(ref) < 0)
         return;
     TOptions& task = *ref.task;
     task.SetCheckExisting(dialog.ChkExisting().isChecked());
@@ -507,7 +506,7 @@ void TLogoAppForm::ChkAltUrlsExecute() {
     TDlgChkSrch dialog(this);
     dialog.ChkExisting().hide();
     dialog.ChkRemoveNonExisting().setChecked(ref.task->RemoveExisting());
-    if (!runDialog_(dialog) || listRunning_->RowOf(ref) < 0)
+    if (!context_.runDialog(dialog) || listRunning_->RowOf(ref) < 0)
         return;
     TOptions& task = *ref.task;
     task.SetRemoveExisting(dialog.ChkRemoveNonExisting().isChecked());
@@ -542,7 +541,7 @@ void TLogoAppForm::AlternateGoToPageExecute() {
     else if (std::error_code ec; !std::filesystem::exists(*path, ec))
         prompter_.Error("File " + *path + " doesn't exist. It was deleted.", "Page doesn't exist");
     else
-        pageOpener_(*path);
+        context_.pageOpener(*path);
 }
 
 void TLogoAppForm::AlternateAddToRunExecute() {
@@ -617,9 +616,9 @@ void TLogoAppForm::NewTaskFromAlternate(const TOptions& source, const std::strin
         dialog.FillFromLink(fill->user, fill->password, fill->port, fill->webAddress,
                             fill->localFile);
     dialog.ShowAsDownload(std::string());
-    newTaskOpen_ = true;
+    capture_->SetNewTaskOpen(true);
     const bool accepted = AcceptedNewTask(dialog);
-    newTaskOpen_ = false;
+    capture_->SetNewTaskOpen(false);
     if (!accepted)
         return;
     TOptions record;

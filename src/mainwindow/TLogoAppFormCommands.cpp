@@ -34,8 +34,8 @@ void TLogoAppForm::CopyTaskUrl(const TOptions& task) {
     if (!task.IsTransfer())
         return;
     const std::string url = settings_->ShowPasswords() ? task.TaskUrl() : ShownAddress(task);
-    lastCopiedUrl_ = QString::fromStdString(url);
-    QGuiApplication::clipboard()->setText(lastCopiedUrl_);
+    capture_->SetCopiedUrl(QString::fromStdString(url));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(url));
 }
 
 // Deletes the selected tasks of the Running or Finished page after the
@@ -56,7 +56,7 @@ void TLogoAppForm::DeleteSelectedTasks(TaskListView& list) {
     if (tasks.empty())
         return;
     deleteDialog_->StartQuestion(QString::fromLatin1(TDlgDeleteTask::kDeleteTasks));
-    if (!runDeleteDialog_(*deleteDialog_))
+    if (!context_.runDeleteDialog(*deleteDialog_))
         return;
     // The tasks chosen before the question; those that left the list while
     // it was open (finished, deleted) are not touched.
@@ -141,7 +141,7 @@ bool TLogoAppForm::MayJoinRunning(TOptions& copy, const std::vector<TOptions*>& 
         std::string destination = asked;
         ExistingFileChoice chosen = ExistingFileChoice::Cancel;
         const AskExistingFile ask = [&](const std::string& path, int64_t size) {
-            chosen = askExistingFile_(path, size);
+            chosen = context_.askExistingFile(path, size);
             return chosen;
         };
         if (!IsDuplicateTask(copy, known, &destination, true, prompter_, ask)) {

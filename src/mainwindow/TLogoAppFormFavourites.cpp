@@ -248,7 +248,7 @@ void TLogoAppForm::ListFavouritesSelectItem() {
 // "New &Group": a group of the name typed, or the existing one of that name.
 void TLogoAppForm::FavNewGroupExecute() {
     TDlgFavNewFolder dialog(this);
-    if (!runDialog_(dialog))
+    if (!context_.runDialog(dialog))
         return;
     const std::string name = Trimmed(dialog.Name());
     if (name.empty()) {
@@ -292,12 +292,12 @@ void TLogoAppForm::FavNewExecute(bool fromToolbar) {
                             fill->localFile);
     dialog.ShowAsDownload(std::string());
     const TaskList& tasks = lists_.Favourites()[group].tasks;
-    while (runTaskDialog_(dialog)) {
+    while (context_.runTaskDialog(dialog)) {
         const int same = FindSameFavouriteWork(tasks, tasks.size(), dialog.OwnOptions(), false);
         int row = static_cast<int>(tasks.size());
         if (same >= 0) {
             TDlgDuplicateFav duplicate(this);
-            if (!runDialog_(duplicate))
+            if (!context_.runDialog(duplicate))
                 continue; // back to the task dialog
             if (duplicate.Chosen() == TDlgDuplicateFav::Choice::Replace)
                 row = same;
@@ -337,7 +337,7 @@ void TLogoAppForm::FavAddExecute() {
     TDlgAddToFav dialog(names, prompter_, this);
     if (auto* groups = dialog.findChild<QTreeWidget*>("ListGroups"); groups->topLevelItemCount())
         groups->setCurrentItem(groups->topLevelItem(0));
-    if (!runDialog_(dialog) || dialog.Chosen() < 0)
+    if (!context_.runDialog(dialog) || dialog.Chosen() < 0)
         return;
     for (const std::string& name : dialog.AddedGroups())
         AddGroupRow(*treeFavourites_, name);
@@ -382,7 +382,7 @@ void TLogoAppForm::FavPropertiesExecute() {
     TDlgRunProperties dialog(*settings_, prompter_, this);
     OfferOtherOptions(dialog);
     dialog.LoadOptions(task);
-    if (!runTaskDialog_(dialog))
+    if (!context_.runTaskDialog(dialog))
         return;
     lists_.Change([&task, edited = std::shared_ptr<TOptions>(CopyOf(dialog.OwnOptions()))](
                       TaskLists::Edit& edit) {
@@ -404,7 +404,7 @@ void TLogoAppForm::FavDeleteExecute() {
     if (group >= 0 && (wholeGroup || !rows.empty())) {
         deleteDialog_->StartQuestion(QString::fromLatin1(
             wholeGroup ? TDlgDeleteTask::kDeleteGroup : TDlgDeleteTask::kDeleteTasks));
-        if (!runDeleteDialog_(*deleteDialog_))
+        if (!context_.runDeleteDialog(*deleteDialog_))
             return;
         const TaskList& tasks = lists_.Favourites()[group].tasks;
         if (wholeGroup) {

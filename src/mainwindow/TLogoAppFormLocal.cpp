@@ -213,7 +213,7 @@ void TLogoAppForm::FileGoToHDDExecute() {
 // "Create new folder": the name typed, with missing folders on the way.
 void TLogoAppForm::LocalMkDirExecute() {
     TDlgNewFolder dialog(this);
-    if (!runDialog_(dialog))
+    if (!context_.runDialog(dialog))
         return;
     const std::string name = Trimmed(dialog.Name());
     if (name.empty())
@@ -312,7 +312,7 @@ void TLogoAppForm::LocalPropertiesExecute() {
     if (paths.empty())
         return;
     TDlgFileProperties dialog(paths.front(), this);
-    runDialog_(dialog);
+    context_.runDialog(dialog);
 }
 
 // A task file is loaded as a task list; any other file becomes a new

@@ -12,7 +12,6 @@
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "model/Text.h"
-#include "platform/SharedBlock.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,32 +20,16 @@
 #include <utility>
 
 namespace karvelo {
-namespace {
-
-constexpr int kCaptureIntervalWhileOpen = 20;
-
-} // namespace
+namespace {} // namespace
 
 void TLogoAppForm::GeneralNewExecute() {
     CurrentPage().Run(SharedCommand::New);
 }
 
 void TLogoAppForm::DownlNewExecute(NewTaskSource source, const std::string& droppedText) {
-    captureTimer_->stop();
-    captureTimer_->setInterval(kCaptureIntervalWhileOpen);
+    if (!capture_->BeginNewTask(source, droppedText))
+        return;
     const bool drop = source == NewTaskSource::Drop;
-    if (newTaskOpen_) {
-        // One new-task dialog at a time: a link captured meanwhile waits.
-        captureWaiting_ = captureWaiting_ || source == NewTaskSource::Capture;
-        return;
-    }
-    if (drop && !LooksLikeUrl(droppedText) && launch_.pendingTaskFile.empty() &&
-        !capturedUrl_.empty())
-        return;
-    // A command or drop that comes before the first firing takes its place
-    // (the timer was just stopped), and goes on to its dialog.
-    if (FirstCaptureTick() && source == NewTaskSource::Capture && capturedUrl_.empty())
-        return;
     BringToFront();
     pageControl_->setCurrentIndex(kRunning);
 
@@ -55,35 +38,28 @@ void TLogoAppForm::DownlNewExecute(NewTaskSource source, const std::string& drop
     dialog.SetNewTask(true);
     dialog.LoadOptions(*settings_);
     const std::string clipboard = Trimmed(QGuiApplication::clipboard()->text().toStdString());
-    const std::string link = drop ? droppedText : !capturedUrl_.empty() ? capturedUrl_ : clipboard;
-    capturedUrl_.clear();
+    const std::string captured = capture_->TakeCapturedUrl();
+    const std::string link = drop ? droppedText : !captured.empty() ? captured : clipboard;
     if (const auto fill = LinkForDialog(link, drop, settings_->WorkDir()))
         dialog.FillFromLink(fill->user, fill->password, fill->port, fill->webAddress,
                             fill->localFile);
-    dialog.ShowAsDownload(settings_->UseReferer() ? capturedReferer_ : std::string());
-    capturedReferer_.clear(); // it is in the dialog's referer box now
+    dialog.ShowAsDownload(capture_->TakeCapturedReferer());
 
-    newTaskOpen_ = true;
+    capture_->SetNewTaskOpen(true);
     const bool accepted = AcceptedNewTask(dialog);
-    newTaskOpen_ = false;
+    capture_->SetNewTaskOpen(false);
     if (accepted)
         AddNewTask(dialog.OwnOptions());
-    // The next captured link: one the filter wrote or the timer took up
-    // while the dialog was open.
-    if (!Trimmed(fromDll_->Read()).empty())
-        ShrObjTextChange();
-    if (std::exchange(captureWaiting_, false))
-        captureTimer_->start();
-    TakeNextLaunchLink();
+    capture_->NewTaskClosed();
 }
 
 // OK is taken only for a task that may be added; otherwise the dialog
 // shows again, with a free local file name where one was suggested.
 bool TLogoAppForm::AcceptedNewTask(TDlgRunProperties& dialog) {
-    while (runTaskDialog_(dialog)) {
+    while (context_.runTaskDialog(dialog)) {
         std::string localFile = dialog.LocalFile();
         if (!IsDuplicateTask(dialog.OwnOptions(), listRunning_->Tasks(), &localFile, true,
-                             prompter_, askExistingFile_))
+                             prompter_, context_.askExistingFile))
             return true;
         dialog.SetLocalFile(localFile);
     }
@@ -179,7 +155,7 @@ void TLogoAppForm::ShowTaskProperties(
     const bool busy = &list == listRunning_ && dispatcher_->IsBusy(*ref.task);
     if (busy)
         dialog.SetReadOnly();
-    if (!runTaskDialog_(dialog) || busy)
+    if (!context_.runTaskDialog(dialog) || busy)
         return;
     auto edited = std::make_shared<TOptions>();
     edited->CopyFrom(&dialog.OwnOptions());
@@ -200,9 +176,9 @@ void TLogoAppForm::DownlScheduleExecute() {
     const std::vector<TaskRef> tasks = SelectedTasks(*listRunning_);
     if (tasks.empty())
         return;
-    TDlgScheduleAll dialog(prompter_, clock_, this);
+    TDlgScheduleAll dialog(prompter_, context_.clock, this);
     dialog.Preset(settings_->Start(), settings_->StartTime());
-    if (!runScheduleDialog_(dialog))
+    if (!context_.runScheduleDialog(dialog))
         return;
     const TStart start = dialog.Start();
     const TDateTime startTime = dialog.StartTime();

@@ -25,10 +25,10 @@ OptionsServices TLogoAppForm::OptionsDialogServices() {
     // The program password guards "Show pass&words".
     services.askProgramPassword = [this] { return ToolsPasswordExecute(true); };
     services.openFile = [](const std::string& file) { return ShellOpen(file); };
-    services.browserCheck = [this] { return BrowserCheckPasses(); };
-    services.dialUpEntries = [this] { return facilities_.dialUp->Entries(); };
+    services.browserCheck = [this] { return capture_->BrowserCheckPasses(); };
+    services.dialUpEntries = [this] { return context_.dialUp->Entries(); };
     services.editDialUpEntry = [this](const std::string& entry) {
-        facilities_.dialUp->EditEntry(entry);
+        context_.dialUp->EditEntry(entry);
     };
     return services;
 }
@@ -57,13 +57,13 @@ void TLogoAppForm::ToolsOptionsExecute() {
     ApplyPasswordsShown();
     TimerOneMinTimer();
     monitorClipboard_->setChecked(settings_->MonitorClipboard());
-    if (settings_->MonitorClicks() != browserTick_) {
+    if (settings_->MonitorClicks() != capture_->MonitoringBrowser()) {
         // The toggle sets the choice from its own tick, also when it
         // refuses for want of file patterns.
-        settings_->SetMonitorClicks(browserTick_);
+        settings_->SetMonitorClicks(capture_->MonitoringBrowser());
         Monitorbrowser1Click();
     } else {
-        TimerApplicationsTimer();
+        capture_->TimerApplicationsTimer();
     }
     ApplyAutoStart();
     const bool autoRun = settings_->Start() == TStart::startNowAll;

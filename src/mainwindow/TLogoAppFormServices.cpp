@@ -1,6 +1,6 @@
 // The services beside the pages (finish actions, dial-up, the work-time
-// clock): what they use of the window, the machine's facilities handed to
-// them, and the window's commands that they carry out.
+// clock): what they use of the window and the window's commands that they
+// carry out.
 #include "mainwindow/DialUpService.h"
 #include "mainwindow/FinishActions.h"
 #include "mainwindow/TLogoAppForm.h"
@@ -15,14 +15,8 @@ namespace karvelo {
 
 ServiceFrame TLogoAppForm::Services() {
     return {this, &prompter_, [this] { return Now(); },
-            [this](QDialog& dialog) { return runDialog_(dialog); },
+            [this](QDialog& dialog) { return context_.runDialog(dialog); },
             [this]() -> TOptions& { return *settings_; }};
-}
-
-void TLogoAppForm::SetFacilities(Facilities facilities) {
-    facilities_ = std::move(facilities);
-    finishActions_->Use(*facilities_.powerOff, *facilities_.dialUp, *facilities_.soundPlayer);
-    dialUp_->Use(*facilities_.dialUp);
 }
 
 void TLogoAppForm::OnFinishExecute() {

@@ -54,7 +54,7 @@ bool FolderUsable(const std::string& path) {
 void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     createdAt_.start();
     // Records keep the paths inside the program folder in their short form.
-    SetProgramFolder(programFolder_);
+    SetProgramFolder(context_.programFolder);
     settings_ = std::make_unique<TOptions>();
     DispatchView& view = *this;
     dispatcher_ =
@@ -109,7 +109,6 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
         SetInfoShown(0, true);
     pageControl_->setCurrentIndex(kRunning);
     PageChanged();
-    firstCaptureTick_ = true;
 
     // The first tick takes the start-up decisions: tasks due now wait for
     // the end of the start-up delay.
@@ -201,7 +200,7 @@ bool TLogoAppForm::FormCloseQuery() {
                                MsgButton::Cancel, MsgIcon::Question}) == MsgButton::Yes;
     } else if (isHidden()) {
         allow = true;
-    } else if (!trayAvailable_()) {
+    } else if (!context_.trayAvailable()) {
         // Without a tray a hidden window could not be found again: closing
         // ends the program, as the tray's Exit does.
         allow = true;
@@ -214,22 +213,19 @@ bool TLogoAppForm::FormCloseQuery() {
     forceClose_ = false;
     // The filter sees the program as gone, from now on.
     if (allow) {
-        filterReleased_ = true;
-        ClearFilterText();
+        capture_->Release();
     }
     return allow;
 }
 
 void TLogoAppForm::FormDestroy() {
     destroying_ = true;
-    for (QTimer* timer : {captureTimer_, autostartDelayTimer_, timerOneMin_, timerThreads_,
-                          blockWatch_, timerApplications_})
+    capture_->Stop();
+    for (QTimer* timer : {autostartDelayTimer_, timerOneMin_, timerThreads_})
         timer->stop();
     workTime_->WorkEnds();
     dialUp_->Stop();
     finishActions_->Stop();
-    if (!settings_->MonitorClicks())
-        ClearFilterText();
     SaveWindowPlacement();
     header_.windowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     SaveSettings();
@@ -254,7 +250,7 @@ void TLogoAppForm::SessionEnd() {
 
 void TLogoAppForm::Saved(TaskListKind list) {
     if (list == TaskListKind::Running)
-        RetransferToDll();
+        capture_->RetransferToDll();
 }
 
 } // namespace karvelo

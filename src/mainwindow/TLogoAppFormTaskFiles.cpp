@@ -156,11 +156,11 @@ void TLogoAppForm::LoadTaskFile(const std::string& path) {
     dialog.setWindowTitle(FromFileCaption(dialog.windowTitle(), path));
     for (const auto& task : tasks)
         dialog.AddTask(*task, IsDuplicateTask(*task, listRunning_->Tasks(), nullptr, false,
-                                              prompter_, askExistingFile_));
+                                              prompter_, context_.askExistingFile));
     dialog.ListImport().SortBy(0, true);
     if (dialog.ListImport().topLevelItemCount() > 0)
         dialog.ListImport().setCurrentItem(dialog.ListImport().topLevelItem(0));
-    if (!runDialog_(dialog))
+    if (!context_.runDialog(dialog))
         return;
     pageControl_->setCurrentIndex(kRunning);
     // The copies wait with the action, which may run after this returns.
@@ -193,7 +193,7 @@ void TLogoAppForm::ImportTextFile(const std::string& path) {
     for (const ImportRow& row : rows)
         dialog.AddRow(row);
     dialog.ListImport().setCurrentItem(dialog.ListImport().topLevelItem(0));
-    if (!runDialog_(dialog))
+    if (!context_.runDialog(dialog))
         return;
     const std::vector<ImportRow> chosen = dialog.Rows();
     const bool serverPathNames = dialog.ServerPathNames();
@@ -210,7 +210,7 @@ void TLogoAppForm::ImportTextFile(const std::string& path) {
             if (!task)
                 continue;
             if (IsDuplicateTask(*task, listRunning_->Tasks(), nullptr, true, prompter_,
-                                askExistingFile_)) {
+                                context_.askExistingFile)) {
                 duplicates = true;
                 continue;
             }

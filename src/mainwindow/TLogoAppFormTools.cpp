@@ -44,10 +44,6 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
     QAction* password = tools->addAction(tr("&Password..."));
     password->setObjectName("ToolsPassword");
     connect(password, &QAction::triggered, this, [this] { ToolsPasswordExecute(); });
-    viewerLauncher_ = [](const std::string& program, const std::string& path) {
-        return QProcess::startDetached(QString::fromStdString(program),
-                                       {QString::fromStdString(path)});
-    };
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("MenuHelp");
@@ -123,7 +119,7 @@ void TLogoAppForm::ViewFile(const std::string& path) {
     }
     // The path is one argument of its own: no shell reads it.
     const std::string viewer = QCoreApplication::applicationDirPath().toStdString() + "/lumetrix";
-    if (!viewerLauncher_(viewer, path))
+    if (!context_.viewerLauncher(viewer, path))
         prompter_.Error("I can't start the viewer " + viewer +
                             ". Is Lumetrix installed beside Karvelo?",
                         "Viewer not started");
@@ -138,7 +134,7 @@ bool TLogoAppForm::ToolsPasswordExecute(bool toReveal) {
         if (!caption.isEmpty())
             dialog.SetPrompt(caption, label);
         dialog.SetNoteVisible(note);
-        if (!runDialog_(dialog))
+        if (!context_.runDialog(dialog))
             return false;
         typed = dialog.Password();
         return true;
@@ -212,7 +208,7 @@ void TLogoAppForm::Tipoftheday1Click() {
     // Each showing starts at a tip of its own.
     const int first = QRandomGenerator::global()->bounded(static_cast<int>(tips.size()));
     TDlgTipOfTheDay dialog(tips, first, settings_->ShowTipOfTheDay(), this);
-    runDialog_(dialog);
+    context_.runDialog(dialog);
     if (dialog.ShowAtStartup() != settings_->ShowTipOfTheDay()) {
         settings_->SetShowTipOfTheDay(dialog.ShowAtStartup());
         SaveSettings();
@@ -221,7 +217,7 @@ void TLogoAppForm::Tipoftheday1Click() {
 
 void TLogoAppForm::ComingSoon1Click() {
     TDlgComingSoon dialog(this);
-    runDialog_(dialog);
+    context_.runDialog(dialog);
 }
 
 } // namespace karvelo

@@ -56,10 +56,10 @@ protected:
     }
     void OpenAndShow(int page) {
         Open();
-        window->SetDialogRunner([this](QDialog& dialog) {
+        runDialog = [this](QDialog& dialog) {
             optionDialogs += qobject_cast<TDlgChkSrch*>(&dialog) ? 1 : 0;
             return true;
-        });
+        };
         Pages()->setCurrentIndex(page);
         const char* buttons[] = {"RunBtnInfo", "FinishedBtnInfo", "FavouritesBtnInfo"};
         Action(buttons[page])->trigger();
@@ -251,7 +251,7 @@ TEST_F(AlternatePageTest, TheDeleteCommandActsOnTheFocusedAlternateList) {
     TOptions& task =
         OpenOnDownload({"http://a.example.net/file.zip", "http://b.example.net/file.zip"});
     int questions = 0;
-    window->SetDeleteDialogRunner([&](TDlgDeleteTask&) { return ++questions > 0; });
+    runDeleteDialog = [&](TDlgDeleteTask&) { return ++questions > 0; };
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     Page().List().setFocus();
@@ -412,10 +412,10 @@ TEST_F(AlternatePageTest, AFinishedTasksAddressBecomesANewDownloadWithItsAlterna
     window->ListFinished().SelectRow(0);
     EXPECT_EQ(Action("AlternateAddToRun")->text(), "Add to &running");
     Page(1).SelectRow(Page(1).RowOf("ftp://c.example.net/FILE.ZIP"));
-    window->SetTaskDialogRunner([](TDlgRunProperties& dialog) {
+    runTaskDialog = [](TDlgRunProperties& dialog) {
         dialog.SetOwnOptions(); // as OK does
         return true;
-    });
+    };
     window->AlternateAddToRunExecute();
     EXPECT_EQ(Pages()->currentIndex(), 0);
     ASSERT_EQ(window->ListRunning().RowCount(), 1);
@@ -435,10 +435,10 @@ TEST_F(AlternatePageTest, TheSearchPageOfAnAddressFoundByAnEngine) {
     found.SetSearchEngine("http://www.filesearch.example/cgi?q=file.zip");
     found.SetSENo(3);
     std::vector<std::string> opened;
-    window->SetPageOpener([&](const std::string& path) {
+    pageOpener = [&](const std::string& path) {
         opened.push_back(path);
         return true;
-    });
+    };
     Page().SelectRow(0);
     window->AlternateGoToPageExecute();
     EXPECT_EQ(prompter.messages.back().text, "This URL was not found with a search engine.\r\nWeb "

@@ -43,10 +43,10 @@ protected:
         window->GlobalSettings().SetMonitorClipboard(true);
     }
     void DeleteAnswering(bool withFiles) {
-        window->SetDeleteDialogRunner([withFiles](TDlgDeleteTask& dialog) {
+        runDeleteDialog = [withFiles](TDlgDeleteTask& dialog) {
             dialog.ChkDownlFiles().setChecked(withFiles);
             return true;
-        });
+        };
     }
 };
 
@@ -133,12 +133,12 @@ TEST_F(CommandsHoldTasks, DeleteRemovesExactlyTheChosenTasksAndFiles) {
         home.Write(name, "x");
     OpenWith({"a.bin", "b.bin", "c.bin"});
     Select({"a.bin", "b.bin"});
-    window->SetDeleteDialogRunner([&](TDlgDeleteTask& dialog) {
+    runDeleteDialog = [&](TDlgDeleteTask& dialog) {
         window->Dispatcher().MoveToFinished(*Named("a.bin")); // its worker completed
         window->ListRunning().SortBy(0, false);               // c, b, a
         dialog.ChkDownlFiles().setChecked(true);
         return true;
-    });
+    };
     window->GeneralDeleteExecute();
 
     ASSERT_EQ(RowCount(), 1);

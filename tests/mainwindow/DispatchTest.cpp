@@ -148,7 +148,7 @@ TEST_F(Dispatch, ARunningTaskIsStoredAsReady) {
 
 TEST_F(Dispatch, ClosingWithRunningTasksAsksAndNoKeepsTheProgramOpen) {
     OpenWith(1);
-    window->SetTrayAvailable([] { return true; });
+    trayAvailable = [] { return true; };
     SelectAll();
     window->DownlPlayExecute();
     prompter.answers.push_back(MsgButton::No);
@@ -170,7 +170,7 @@ TEST_F(Dispatch, ClosingWithRunningTasksAsksAndNoKeepsTheProgramOpen) {
 // again: closing ends the program, and Send to Tray only minimises.
 TEST_F(Dispatch, WithoutATrayClosingEndsTheProgram) {
     Open();
-    window->SetTrayAvailable([] { return false; });
+    trayAvailable = [] { return false; };
     window->show();
     window->findChild<QAction*>("FileHideApp")->trigger();
     EXPECT_TRUE(window->isMinimized());
@@ -263,20 +263,20 @@ TEST_F(Dispatch, DeleteAsksThenRemovesTasksAndTheirFiles) {
     window->ListRunning().SetRowSelected(2, false); // a and b, sorted by name
 
     bool asked = false;
-    window->SetDeleteDialogRunner([&](TDlgDeleteTask& dialog) {
+    runDeleteDialog = [&](TDlgDeleteTask& dialog) {
         asked = true;
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Warning");
         EXPECT_TRUE(dialog.ChkSEFiles().isChecked()) << "ticked by default";
         return false; // Cancel
-    });
+    };
     window->GeneralDeleteExecute();
     EXPECT_TRUE(asked);
     EXPECT_EQ(window->ListRunning().RowCount(), 3) << "Cancel deletes nothing";
 
-    window->SetDeleteDialogRunner([](TDlgDeleteTask& dialog) {
+    runDeleteDialog = [](TDlgDeleteTask& dialog) {
         dialog.ChkDownlFiles().setChecked(true);
         return true;
-    });
+    };
     window->GeneralDeleteExecute();
     ASSERT_EQ(window->ListRunning().RowCount(), 1);
     EXPECT_TRUE(Task(0).WebAddress().ends_with("c.bin"));
@@ -290,10 +290,10 @@ TEST_F(Dispatch, DeleteAsksThenRemovesTasksAndTheirFiles) {
     // The next question starts with the files kept, whatever was chosen
     // before.
     std::optional<bool> ticked;
-    window->SetDeleteDialogRunner([&](TDlgDeleteTask& dialog) {
+    runDeleteDialog = [&](TDlgDeleteTask& dialog) {
         ticked = dialog.ChkDownlFiles().isChecked();
         return true;
-    });
+    };
     window->ListRunning().selectAll();
     window->GeneralDeleteExecute();
     EXPECT_EQ(ticked, false);

@@ -118,13 +118,13 @@ TEST_F(ExistingFiles, AddToRunningDoesWhatEachAnswerToAnExistingFileSays) {
     ASSERT_TRUE(TaskStore(home.path().string() + "/", prompter).SaveFavourites({&group}));
     OpenShown();
     std::deque<ExistingFileChoice> choices;
-    window->SetExistingFileQuestion([&](const std::string& path, int64_t size) {
+    askExistingFile = [&](const std::string& path, int64_t size) {
         EXPECT_EQ(path, whole);
         EXPECT_EQ(size, static_cast<int64_t>(content.size()));
         const ExistingFileChoice choice = choices.front();
         choices.pop_front();
         return choice;
-    });
+    };
     const auto addFavourite = [&] {
         window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);
         window->TreeFavourites().setCurrentItem(window->TreeFavourites().topLevelItem(0));

@@ -65,8 +65,8 @@ protected:
         Open();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->SetDialogRunner([this](QDialog& dialog) { return Answer(dialog); });
-        window->SetTaskDialogRunner([this](TDlgRunProperties& dialog) {
+        runDialog = [this](QDialog& dialog) { return Answer(dialog); };
+        runTaskDialog = [this](TDlgRunProperties& dialog) {
             ++taskDialogs;
             if (dialogTasks.empty())
                 return false;
@@ -76,8 +76,8 @@ protected:
                 return false;
             dialog.LoadOptions(*task);
             return true;
-        });
-        window->SetDeleteDialogRunner([](TDlgDeleteTask&) { return true; });
+        };
+        runDeleteDialog = [](TDlgDeleteTask&) { return true; };
     }
     bool Answer(QDialog& dialog) {
         if (auto* folder = qobject_cast<TDlgFavNewFolder*>(&dialog)) {
@@ -262,10 +262,10 @@ TEST_F(Favourites, NewFavouritesNeedAGroupAndMayReplaceTheirDuplicate) {
 TEST_F(Favourites, DeletingGroupsAndFavouritesWritesTheFile) {
     OpenWith({"a.bin", "b.bin"});
     std::vector<QString> questions;
-    window->SetDeleteDialogRunner([&questions](TDlgDeleteTask& dialog) {
+    runDeleteDialog = [&questions](TDlgDeleteTask& dialog) {
         questions.push_back(dialog.findChild<QLabel*>("LabelQuestion")->text());
         return true;
-    });
+    };
     SelectAll();
     groupNames = {"One"};
     chosenGroups = {-1};

@@ -33,14 +33,14 @@ protected:
     QAction& Action(const char* name) const { return *window->findChild<QAction*>(name); }
     QLabel& Indicator(const char* name) const { return *window->findChild<QLabel*>(name); }
     void At(TDateTime now) {
-        window->SetClock([now] { return now; });
+        clock = [now] { return now; };
     }
     // Answers the next small dialog: runs fill on it, then presses OK.
     void AnswerDialog(std::function<void(QDialog&)> fill) {
-        window->SetDialogRunner([fill](QDialog& dialog) {
+        runDialog = [fill](QDialog& dialog) {
             fill(dialog);
             return true;
-        });
+        };
     }
 };
 

@@ -36,13 +36,11 @@ protected:
     std::vector<std::string> dialogs;
 
     LocalPageTest() {
-        ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1); // the trash
         fs::create_directories(work / "sub" / "inner");
         fs::create_directories(work / "empty");
         home.Write("work/a.txt", "a");
         home.Write("work/my file.txt", "spaced");
     }
-    ~LocalPageTest() override { ::unsetenv("XDG_DATA_HOME"); }
 
     void OpenOn(const std::vector<TOptions*>& running = {}) {
         TOptions settings;
@@ -52,16 +50,16 @@ protected:
         ASSERT_TRUE(TaskStore(home.path().string() + "/", prompter).SaveSettings(settings, {}));
         WriteRunning(running);
         Open();
-        window->SetViewerLauncher([this](const std::string&, const std::string& path) {
+        viewerLauncher = [this](const std::string&, const std::string& path) {
             launched.push_back(path);
             return true;
-        });
-        window->SetDialogRunner([this](QDialog& dialog) {
+        };
+        runDialog = [this](QDialog& dialog) {
             dialogs.push_back(dialog.objectName().toStdString());
             if (auto* edit = dialog.findChild<QLineEdit*>("Edit1"); edit && typed)
                 edit->setText(QString::fromStdString(*typed));
             return typed.has_value();
-        });
+        };
     }
     LocalPage& Page() { return window->Local(); }
     QTabWidget& Pages() { return *window->findChild<QTabWidget*>("PageControl"); }
@@ -172,12 +170,12 @@ TEST_F(LocalPageTest, AddToRunningRefusesAFolderAndOpensAnUploadForAFile) {
 
     std::string localFile, searched;
     bool upload = false;
-    window->SetTaskDialogRunner([&](TDlgRunProperties& dialog) {
+    runTaskDialog = [&](TDlgRunProperties& dialog) {
         localFile = dialog.LocalFile();
         searched = dialog.findChild<QLineEdit*>("EditSrchFile")->text().toStdString();
         upload = dialog.findChild<QRadioButton*>("RadioUpload")->isChecked();
         return false;
-    });
+    };
     Select(work / "my file.txt");
     window->LocalToRunExecute();
     EXPECT_EQ(localFile, (work / "my file.txt").string());
@@ -188,12 +186,12 @@ TEST_F(LocalPageTest, AddToRunningRefusesAFolderAndOpensAnUploadForAFile) {
     // Accepted and set to start now, the upload starts at once even where
     // new tasks wait for a start.
     window->GlobalSettings().SetStartNowNew(false);
-    window->SetTaskDialogRunner([](TDlgRunProperties& dialog) {
+    runTaskDialog = [](TDlgRunProperties& dialog) {
         dialog.findChild<QLineEdit*>("EditWWW")->setText("ftp://127.0.0.1:1/incoming/");
         dialog.SetOwnOptions();
         dialog.OwnOptions().SetStart(TStart::startNowAll);
         return true;
-    });
+    };
     ShowLocal();
     Select(work / "my file.txt");
     window->LocalToRunExecute();
@@ -355,10 +353,10 @@ TEST_F(LocalPageTest, TheTipShowsAtTheFirstCaptureTickUnlessATaskFileIsLoaded) {
         ASSERT_TRUE(TaskStore(home.path().string() + "/", prompter).SaveSettings(settings, {}));
         Open(withFile ? std::vector<std::string>{(work / "start.kvt").string()}
                       : std::vector<std::string>{});
-        window->SetDialogRunner([this](QDialog& dialog) {
+        runDialog = [this](QDialog& dialog) {
             dialogs.push_back(dialog.objectName().toStdString());
             return false;
-        });
+        };
         window->ShowAtStart();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         ASSERT_TRUE(WaitFor([&] { return !dialogs.empty(); }));
@@ -369,12 +367,12 @@ TEST_F(LocalPageTest, TheTipShowsAtTheFirstCaptureTickUnlessATaskFileIsLoaded) {
 TEST_F(LocalPageTest, TheTipsBoxGoesBackIntoTheSettingsAndComingSoonShows) {
     OpenOn();
     window->GlobalSettings().SetShowTipOfTheDay(true);
-    window->SetDialogRunner([this](QDialog& dialog) {
+    runDialog = [this](QDialog& dialog) {
         dialogs.push_back(dialog.windowTitle().toStdString());
         if (auto* box = dialog.findChild<QCheckBox*>("ChkShowTips"))
             box->setChecked(false);
         return true;
-    });
+    };
     Action("Tipoftheday1").trigger();
     EXPECT_FALSE(window->GlobalSettings().ShowTipOfTheDay());
     Action("ComingSoon1").trigger();

@@ -36,7 +36,7 @@ protected:
         return task;
     }
     void TickAt(TDateTime now) {
-        window->SetClock([now] { return now; });
+        clock = [now] { return now; };
         window->TimerOneMinTimer();
     }
     bool Started(int row) { return Task(row).State() != TStanURL::stReady; }
@@ -276,7 +276,7 @@ TEST_F(Scheduler, WorkThatEndsByItselfStopsTheWorkTimeTimers) {
     auto refused = Refused("b-refused.bin");
     WriteRunning({quiet.get(), refused.get()});
     Open();
-    window->SetClock([this] { return day + 10 * kHour; });
+    clock = [this] { return day + 10 * kHour; };
     window->ListRunning().selectAll();
     window->DownlPlayExecute();
     ASSERT_EQ(Task(0).State(), TStanURL::stWaiting) << "held back by its quiet hours";

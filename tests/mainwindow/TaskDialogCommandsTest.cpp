@@ -19,7 +19,7 @@ class TaskDialogCommands : public TaskDialogFixture {
 protected:
     void OpenAt(const std::vector<TOptions*>& running = {}) {
         OpenShown(running);
-        window->SetClock([] { return kNow; });
+        clock = [] { return kNow; };
     }
     TaskList SavedRunning() {
         ScriptedPrompter quiet;
@@ -74,14 +74,14 @@ TEST_F(TaskDialogCommands, NewTasksStartAsScheduled) {
     OpenAt();
     // The dialog refuses a past start itself; the record's start time is
     // what a dialog accepted a moment ago could hold.
-    window->SetTaskDialogRunner([](TDlgRunProperties& dialog) {
+    runTaskDialog = [](TDlgRunProperties& dialog) {
         dialog.findChild<QLineEdit*>("EditWWW")->setText("http://127.0.0.1:1/late.bin");
         dialog.SetLocalFile("/nonexistent-folder/late.bin");
         dialog.SetOwnOptions();
         dialog.OwnOptions().SetStart(TStart::startAt);
         dialog.OwnOptions().SetStartTime(kNow - 1);
         return true;
-    });
+    };
     window->GeneralNewExecute();
     ASSERT_EQ(window->ListRunning().RowCount(), 1);
     EXPECT_EQ(Task(0).Start(), TStart::startAt);
@@ -89,13 +89,13 @@ TEST_F(TaskDialogCommands, NewTasksStartAsScheduled) {
     EXPECT_EQ(window->QueueCount() + window->ThreadCount(), 0);
 
     window->GlobalSettings().SetStartNowNew(true);
-    window->SetTaskDialogRunner([](TDlgRunProperties& dialog) {
+    runTaskDialog = [](TDlgRunProperties& dialog) {
         dialog.findChild<QLineEdit*>("EditWWW")->setText("http://127.0.0.1:1/now.bin");
         dialog.SetLocalFile("/nonexistent-folder/now.bin");
         dialog.SetOwnOptions();
         dialog.OwnOptions().SetStart(TStart::startNowAll);
         return true;
-    });
+    };
     window->GeneralNewExecute();
     ASSERT_EQ(window->ListRunning().RowCount(), 2);
     EXPECT_TRUE(window->TasksActive()) << "started at once";
@@ -146,10 +146,10 @@ TEST_F(TaskDialogCommands, PropertiesOfATaskThatLeftTheListChangeNothing) {
     auto finished = Download("done.bin");
     OpenAt({task.get(), finished.get()});
     window->ListRunning().SelectRow(0);
-    window->SetTaskDialogRunner([&](TDlgRunProperties&) {
+    runTaskDialog = [&](TDlgRunProperties&) {
         window->Dispatcher().MoveToFinished(Task(0)); // it finished meanwhile
         return true;
-    });
+    };
     window->EditPropertiesExecute();
     EXPECT_EQ(window->ListRunning().RowCount(), 1);
     EXPECT_EQ(window->ListFinished().RowCount(), 1);
@@ -169,11 +169,11 @@ TEST_F(TaskDialogCommands, ScheduleSetsTheStartOfEverySelectedTask) {
     list.SetRowSelected(0, true);
     list.SetRowSelected(2, true);
     std::vector<TStart> presetStarts;
-    window->SetScheduleDialogRunner([&](TDlgScheduleAll& dialog) {
+    runScheduleDialog = [&](TDlgScheduleAll& dialog) {
         presetStarts.push_back(dialog.Start());
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
-    });
+    };
     window->DownlScheduleExecute();
     EXPECT_EQ(presetStarts, std::vector<TStart>{TStart::startAt});
     for (int row : {0, 2}) {
@@ -182,11 +182,11 @@ TEST_F(TaskDialogCommands, ScheduleSetsTheStartOfEverySelectedTask) {
     }
     EXPECT_EQ(Task(1).Start(), TStart::startPlay);
 
-    window->SetScheduleDialogRunner([](TDlgScheduleAll& dialog) {
+    runScheduleDialog = [](TDlgScheduleAll& dialog) {
         dialog.findChild<QRadioButton*>("RadioSchStartNowNew")->setChecked(true);
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
-    });
+    };
     window->DownlScheduleExecute();
     EXPECT_EQ(Task(0).Start(), TStart::startNowAll);
     EXPECT_EQ(Task(2).Start(), TStart::startNowAll);

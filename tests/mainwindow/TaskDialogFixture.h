@@ -54,7 +54,7 @@ protected:
     void AnswerDialogs() {
         QTest::keyRelease(window.get(), Qt::Key_Control);
         window->GlobalSettings().SetWorkDir((home / "dl").string());
-        window->SetTaskDialogRunner([this](TDlgRunProperties& dialog) {
+        runTaskDialog = [this](TDlgRunProperties& dialog) {
             const auto text = [&](const char* name) {
                 return dialog.findChild<QLineEdit*>(name)->text().toStdString();
             };
@@ -68,7 +68,7 @@ protected:
             dialog.setResult(QDialog::Rejected);
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
-        });
+        };
     }
 
     static void Settle(int ms) {

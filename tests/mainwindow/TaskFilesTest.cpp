@@ -50,9 +50,9 @@ protected:
         Open();
         window->GlobalSettings().SetWorkDir((home / "dl").string());
         std::filesystem::create_directory(home / "dl");
-        window->SetDeleteDialogRunner([](TDlgDeleteTask&) { return true; });
+        runDeleteDialog = [](TDlgDeleteTask&) { return true; };
         // The import dialogs are recorded and answered with OK.
-        window->SetDialogRunner([this](QDialog& dialog) {
+        runDialog = [this](QDialog& dialog) {
             titles.push_back(dialog.windowTitle().toStdString());
             const auto* list = dialog.findChild<ImportList*>("ListImport");
             ticks.emplace_back();
@@ -62,7 +62,7 @@ protected:
                 duplicates.back().push_back(TDlgImportBin::IsDuplicateRow(list->topLevelItem(row)));
             }
             return true;
-        });
+        };
     }
     void Choose(const std::string& file, int filterIndex = 1) {
         prompter.fileAnswers.push_back(FileDialogResult{{file}, filterIndex});
@@ -179,7 +179,7 @@ TEST_F(TaskFiles, ThePendingTaskFileLoadsWithoutAFileDialog) {
     ASSERT_TRUE(WriteTaskFile((home / "in.kvt").string(), {task.get()}));
     WriteRunning({});
     Open({(home / "in.kvt").string()});
-    window->SetDialogRunner([](QDialog&) { return true; });
+    runDialog = [](QDialog&) { return true; };
     ASSERT_EQ(window->PendingTaskFile(), (home / "in.kvt").string());
 
     // The capture timer's first firing after start-up takes it up.

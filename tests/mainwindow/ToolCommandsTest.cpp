@@ -23,18 +23,18 @@ protected:
     void OpenWith(const std::vector<TOptions*>& running) {
         WriteRunning(running);
         Open();
-        window->SetViewerLauncher([this](const std::string& program, const std::string& path) {
+        viewerLauncher = [this](const std::string& program, const std::string& path) {
             launched.push_back({program, path});
             return true;
-        });
-        window->SetDialogRunner([this](QDialog& dialog) {
+        };
+        runDialog = [this](QDialog& dialog) {
             captions.push_back(dialog.windowTitle().toStdString());
             const std::optional<std::string> answer = typed.front();
             typed.pop_front();
             if (answer)
                 dialog.findChild<QLineEdit*>("Password")->setText(QString::fromStdString(*answer));
             return answer.has_value();
-        });
+        };
         window->ListRunning().SelectRow(0);
     }
 };
@@ -58,7 +58,7 @@ TEST_F(ToolCommands, ViewOpensTheTasksFileInLumetrixOnlyWhenItExists) {
 
     // A viewer that cannot start says so.
     home.Write("my file.bin", "bytes");
-    window->SetViewerLauncher([](const std::string&, const std::string&) { return false; });
+    viewerLauncher = [](const std::string&, const std::string&) { return false; };
     window->FileViewExecute();
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_TRUE(prompter.messages[1].text.starts_with("I can't start the viewer "));

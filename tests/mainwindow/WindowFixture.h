@@ -2,7 +2,9 @@
 
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
+#include "mainwindow/WindowContext.h"
 #include "model/ProgramPaths.h"
+#include "platform/UserNames.h"
 #include "store/FirstRunSettings.h"
 #include "store/TaskStore.h"
 #include "support/FakeDialUp.h"
@@ -12,20 +14,42 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace karvelo::test {
 
 // A program folder with a Running list, and the real main window on it.
+// Everything the window reaches outside the process is the test's own: its
+// filter blocks and instance name carry the process and test, its settings,
+// cache, trash and autostart entries live below the test's folder.
 class WindowFixture : public ::testing::Test {
 protected:
     TempDir home;
     ScriptedPrompter prompter;
     std::unique_ptr<TLogoAppForm> window;
+    // The test's own part of the names: its process and a count.
+    std::string ownName = OwnName();
+    CaptureBlocks blocks{kToKarveloBlock + ownName, kFromKarveloBlock + ownName};
+
+    // How the window's dialogs are answered, its clock, tray and launchers:
+    // tests change them at any time; an empty one leaves it to the desktop's
+    // (a modal dialog, the wall clock, the system tray, Lumetrix, the shell).
+    std::function<bool(QDialog&)> runDialog = RunModal<QDialog>;
+    std::function<bool(TDlgDeleteTask&)> runDeleteDialog = RunModal<TDlgDeleteTask>;
+    std::function<bool(TDlgRunProperties&)> runTaskDialog = RunModal<TDlgRunProperties>;
+    std::function<bool(TDlgScheduleAll&)> runScheduleDialog = RunModal<TDlgScheduleAll>;
+    AskExistingFile askExistingFile; // empty: every question is cancelled
+    WindowContext::Clock clock;
+    std::function<bool()> trayAvailable;
+    WindowContext::ViewerLauncher viewerLauncher;
+    WindowContext::PageOpener pageOpener;
+    std::function<std::vector<InstalledBrowser>()> installedBrowsers;
 
     // A server that takes connections and never answers, so that workers
     // downloading from it keep running until they are stopped.
@@ -35,12 +59,47 @@ protected:
     WindowFixture() {
         ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1); // autostart entries
+        ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);     // the trash
         silentPeer = ListenOnLoopback(silentPort, 64);
     }
     ~WindowFixture() override {
         window.reset();
         SetProgramFolder(""); // the window set it to this test's folder
         ::close(silentPeer);
+        for (const std::string& block : {blocks.toKarvelo, blocks.fromKarvelo})
+            ::shm_unlink(("/" + block).c_str());
+    }
+
+    // The window's context: the desktop's, with the test's names, the
+    // fakes below and the test's answers.
+    WindowContext TestContext() {
+        WindowContext context = DesktopWindowContext(home.path().string() + "/");
+        context.instanceName = "karvelo" + ownName;
+        context.blocks = blocks;
+        auto fakeDialUp = std::make_unique<FakeDialUp>();
+        auto fakePowerOff = std::make_unique<FakePowerOff>();
+        auto fakeSoundPlayer = std::make_unique<FakeSoundPlayer>();
+        dialUp = fakeDialUp.get();
+        powerOff = fakePowerOff.get();
+        soundPlayer = fakeSoundPlayer.get();
+        context.dialUp = std::move(fakeDialUp);
+        context.powerOff = std::move(fakePowerOff);
+        context.soundPlayer = std::move(fakeSoundPlayer);
+        context.browserFinder =
+            std::make_unique<TestBrowsers>(installedBrowsers, std::move(context.browserFinder));
+        context.runDialog = Through(runDialog, {});
+        context.runDeleteDialog = Through(runDeleteDialog, {});
+        context.runTaskDialog = Through(runTaskDialog, {});
+        context.runScheduleDialog = Through(runScheduleDialog, {});
+        context.askExistingFile =
+            Through(askExistingFile, AskExistingFile([](const std::string&, int64_t) {
+                        return ExistingFileChoice::Cancel;
+                    }));
+        context.clock = Through(clock, std::move(context.clock));
+        context.trayAvailable = Through(trayAvailable, std::move(context.trayAvailable));
+        context.viewerLauncher = Through(viewerLauncher, std::move(context.viewerLauncher));
+        context.pageOpener = Through(pageOpener, std::move(context.pageOpener));
+        return context;
     }
 
     // A download task from the silent server.
@@ -76,15 +135,7 @@ protected:
     FakeSoundPlayer* soundPlayer = nullptr;
 
     void Open(const std::vector<std::string>& parameters = {}) {
-        window = std::make_unique<TLogoAppForm>(home.path().string() + "/", prompter, parameters);
-        auto fakeDialUp = std::make_unique<FakeDialUp>();
-        auto fakePowerOff = std::make_unique<FakePowerOff>();
-        auto fakeSoundPlayer = std::make_unique<FakeSoundPlayer>();
-        dialUp = fakeDialUp.get();
-        powerOff = fakePowerOff.get();
-        soundPlayer = fakeSoundPlayer.get();
-        window->SetFacilities(
-            {std::move(fakeDialUp), std::move(fakePowerOff), std::move(fakeSoundPlayer)});
+        window = std::make_unique<TLogoAppForm>(TestContext(), prompter, parameters);
     }
 
     // Processes events until done() holds (at most 10 s).
@@ -111,6 +162,35 @@ protected:
         return row;
     }
     TOptions& Task(int row) { return *window->ListRunning().TaskAt(row); }
+
+private:
+    static std::string OwnName() {
+        static std::atomic<int> count{0};
+        return ".test" + std::to_string(::getpid()) + "." + std::to_string(++count);
+    }
+    // Calls the test's function while it has one, else the desktop's (when
+    // one is given).
+    template <typename R, typename... A>
+    static std::function<R(A...)> Through(const std::function<R(A...)>& test,
+                                          std::function<R(A...)> own) {
+        return [&test, own = std::move(own)](A... args) -> R {
+            return test || !own ? test(std::forward<A>(args)...) : own(std::forward<A>(args)...);
+        };
+    }
+    // The browsers the test lists, else the machine's.
+    class TestBrowsers : public BrowserFinder {
+    public:
+        TestBrowsers(const std::function<std::vector<InstalledBrowser>()>& listed,
+                     std::unique_ptr<BrowserFinder> machine)
+            : listed_(listed), machine_(std::move(machine)) {}
+        std::vector<InstalledBrowser> Installed() const override {
+            return listed_ ? listed_() : machine_->Installed();
+        }
+
+    private:
+        const std::function<std::vector<InstalledBrowser>()>& listed_;
+        std::unique_ptr<BrowserFinder> machine_;
+    };
 };
 
 } // namespace karvelo::test

@@ -169,11 +169,11 @@ TEST_F(WindowPanel, AddToRunningCopiesFinishedTasksThatAreNotDuplicates) {
     Open();
     std::vector<std::string> asked;
     std::vector<int> rowsWhileAsked;
-    window->SetExistingFileQuestion([&](const std::string& path, int64_t) {
+    askExistingFile = [&](const std::string& path, int64_t) {
         asked.push_back(path);
         rowsWhileAsked.push_back(window->ListRunning().RowCount());
         return ExistingFileChoice::Resume;
-    });
+    };
     // A task queued meanwhile gets its worker from the pass that follows.
     window->Dispatcher().StartTask(Task(0));
     ASSERT_EQ(window->QueueCount(), 1);
@@ -244,56 +244,12 @@ TEST_F(WindowPanel, RunOffersANewerVersionOnce) {
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
-TEST_F(WindowPanel, CapturedLinkOfARunningFileBecomesItsAlternateOnce) {
-    auto task = Download("file.zip");
-    WriteRunning({task.get()});
-    Open();
-    window->GlobalSettings().MonitoredFiles() = {"Y*.zip"};
-    EXPECT_EQ(window->AcceptCapturedUrl("http://mirror.example/pub/file.zip"), 0);
-    EXPECT_EQ(window->AcceptCapturedUrl("http://MIRROR.example/pub/file.zip"), 0);
-    ASSERT_EQ(Task(0).AltAdresses().Count(), 1);
-    EXPECT_EQ(Task(0).AltAdresses().Items(0).Size(), -1);
-    EXPECT_TRUE(Task(0).AltAdresses().Items(0).Enabled());
-
-    EXPECT_EQ(window->AcceptCapturedUrl("http://host.example/other.zip"), 1);
-    EXPECT_EQ(window->AcceptCapturedUrl("http://host.example/setup.exe?x=1"), 2);
-    EXPECT_EQ(window->AcceptCapturedUrl("http://host.example/notes.txt"), 2);
-    EXPECT_EQ(window->AcceptCapturedUrl("gopher://host.example/file.zip"), 2);
-}
-
-TEST_F(WindowPanel, ClipboardMonitorTakesCopiedLinksButNotCopyUrl) {
-    auto task = Download("file.zip");
-    WriteRunning({task.get()});
-    Open();
-    // Without an enabled file pattern monitoring cannot be switched on.
-    window->GlobalSettings().MonitoredFiles() = {"N*.iso"};
-    Action("Monitorclipboard1")->trigger();
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].title, "Missing file patterns");
-    EXPECT_FALSE(Action("Monitorclipboard1")->isChecked());
-
-    window->GlobalSettings().MonitoredFiles() = {"N*.iso", "Y*.zip"};
-    Action("Monitorclipboard1")->trigger();
-    EXPECT_TRUE(window->GlobalSettings().MonitorClipboard());
-    QGuiApplication::clipboard()->setText(
-        "http://one.example/file.zip\nhttp://two.example/file.zip");
-    QGuiApplication::clipboard()->setText("  http://mirror.example/file.zip ");
-    EXPECT_EQ(Task(0).AltAdresses().Count(), 1);
-
-    // Copy URL puts the task's own address there; the monitor leaves it.
-    window->ListRunning().SelectRow(0);
-    window->EditCopy1Execute();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
-              "http://127.0.0.1:" + std::to_string(silentPort) + "/file.zip");
-    EXPECT_EQ(Task(0).AltAdresses().Count(), 1);
-}
-
 TEST_F(WindowPanel, SplashShowsStartUpAndStaysItsMinimumTime) {
     QPointer<TSplashForm> splash = new TSplashForm;
     QElapsedTimer clock;
     clock.start();
-    window = std::make_unique<TLogoAppForm>(home.path().string() + "/", prompter,
-                                            std::vector<std::string>{}, splash.data());
+    window = std::make_unique<TLogoAppForm>(TestContext(), prompter, std::vector<std::string>{},
+                                            splash.data());
     EXPECT_EQ(splash->Status(), "Setting interface");
     window->ShowAtStart();
     EXPECT_GE(clock.elapsed(), 1400);
@@ -363,7 +319,7 @@ TEST_F(WindowPanel, StartAndDisableRefreshTheOpenPanel) {
     WriteRunning({task.get()});
     Open();
     const TDateTime now = std::floor(karvelo::Now()) - 3 + 0.5;
-    window->SetClock([now] { return now; });
+    clock = [now] { return now; };
     Action("RunBtnInfo")->trigger();
     window->ListRunning().SelectRow(0);
     EXPECT_EQ(Label("RunLabelLastStart"), "Last start: never");
@@ -444,8 +400,8 @@ TEST_F(WindowPanel, StartUpQuestionsAreNotHiddenByTheSplash) {
     } watch;
     watch.splash = new TSplashForm;
     watch.splash->show();
-    window = std::make_unique<TLogoAppForm>(home.path().string() + "/", watch,
-                                            std::vector<std::string>{}, watch.splash.data());
+    window = std::make_unique<TLogoAppForm>(TestContext(), watch, std::vector<std::string>{},
+                                            watch.splash.data());
     ASSERT_EQ(watch.messages.size(), 2u);
     EXPECT_EQ(watch.messages[0].title, "Damaged file");
     EXPECT_EQ(watch.messages[1].title, "Scheduled tasks");

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     test::ScriptedPrompter prompter;
     TaskStore(home.path().string() + "/", prompter).SaveTaskList(TaskStore::kRunning, raw, true);
 
-    TLogoAppForm window(home.path().string() + "/", prompter, {});
+    TLogoAppForm window(DesktopWindowContext(home.path().string() + "/"), prompter, {});
     window.resize(1100, 520);
     window.ShowAtStart();
     // The two partly downloaded files run.

@@ -4,6 +4,7 @@
 #include "mainwindow/GuardedApplication.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
+#include "mainwindow/WindowContext.h"
 #include "model/ProgramVersion.h"
 #include "platform/ProgramFolder.h"
 #include "platform/desktop/SingleInstance.h"
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
 
     // A second start brings the first forward, hands it its addresses and
     // task file, and ends without touching a file.
-    karvelo::SingleInstance instance("karvelo");
+    karvelo::WindowContext context =
+        karvelo::DesktopWindowContext(karvelo::LocateProgramFolder().string());
+    karvelo::SingleInstance instance(context.instanceName);
     if (!instance.Start()) {
         if (instance.Send(karvelo::LaunchMessage(launch)))
             return 0;
@@ -77,8 +80,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     karvelo::WidgetPrompter prompter;
-    karvelo::TLogoAppForm window(karvelo::LocateProgramFolder().string(), prompter, parameters,
-                                 splash);
+    karvelo::TLogoAppForm window(std::move(context), prompter, parameters, splash);
     prompter.SetParent(&window);
     app.SetPrompter(&prompter);
     karvelo::SetHelpPrompter(&prompter);

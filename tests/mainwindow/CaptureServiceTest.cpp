@@ -1,10 +1,10 @@
-// Links copied to the clipboard, written by the browser filter and dropped
-// on the window, and the monitor toggles.
+// The capture service in the window: links copied to the clipboard, written
+// by the browser filter, dropped on the window or named on a command line,
+// and the monitor toggles.
 #include "TaskDialogFixture.h"
 #include "mainwindow/AlternatePage.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "platform/SharedBlock.h"
-#include "platform/UserNames.h"
 #include "store/TaskListExport.h"
 
 #include <QAction>
@@ -20,15 +20,10 @@ protected:
         Watch({"Y*.zip", "Y*.exe"});
         window->GlobalSettings().SetMonitorClipboard(true);
     }
-    // Writes the filter's text until done() holds. The block is the
-    // machine's: another Karvelo running meanwhile may take a text first.
+    // Writes the filter's text and waits until done() holds.
     bool Deliver(SharedBlock& filter, const std::string& text, const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
-            filter.Write(text);
-            WaitFor([&] { return done() || filter.Read().empty(); });
-            Settle(50);
-        }
-        return done();
+        filter.Write(text);
+        return WaitFor(done);
     }
     void Drop(QWidget& target, const QString& text, const QList<QUrl>& urls = {}) {
         QMimeData data;
@@ -111,7 +106,7 @@ TEST_F(Capture, ANewTaskRightAfterStartLeavesCapturesWorking) {
 TEST_F(Capture, TheFirstLinkCopiedAfterATrayStartOpensItsDialog) {
     WriteRunning({});
     Open({"-a"});
-    window->SetTrayAvailable([] { return true; });
+    trayAvailable = [] { return true; };
     AnswerDialogs();
     window->ShowAtStart();
     Settle(300);
@@ -153,7 +148,7 @@ TEST_F(Capture, TheFiltersRefererGoesWithTheLinkWhenReferersAreUsed) {
     auto running = Download("file.zip");
     OpenShown({running.get()});
     Watch({"Y*.zip"});
-    SharedBlock filter(UserBlockName(kToKarveloBlock), 50000);
+    SharedBlock filter(blocks.toKarvelo, 50000);
     answer = [](TDlgRunProperties&) { return true; };
 
     for (bool useReferer : {true, false}) {
@@ -208,7 +203,7 @@ TEST_F(Capture, ATaskFileNamedAtStartIsLoadedJustAfterStart) {
     WriteRunning({});
     Open({file});
     EXPECT_EQ(window->PendingTaskFile(), file);
-    window->SetDialogRunner([&](QDialog&) { return ++importDialogs > 0; });
+    runDialog = [&](QDialog&) { return ++importDialogs > 0; };
     window->ShowAtStart();
     ASSERT_TRUE(WaitFor([&] { return window->ListRunning().RowCount() == 1; }));
     EXPECT_EQ(importDialogs, 1);
@@ -240,21 +235,11 @@ TEST_F(Capture, AddressesAndTaskFilesOfACommandLineReachTheWindow) {
     LaunchParameters withFile;
     withFile.pendingTaskFile = (home / "later.kvt").string();
     ASSERT_TRUE(ExportTasks(withFile.pendingTaskFile, ExportFormat::TaskFile, {listed.get()}));
-    window->SetDialogRunner([](QDialog&) { return true; });
+    runDialog = [](QDialog&) { return true; };
     window->OnInstanceMessage(LaunchMessage(withFile));
     ASSERT_TRUE(WaitFor([&] { return window->ListRunning().RowCount() == 2; }));
     EXPECT_EQ(shown.size(), 2u);
 }
-
-class FakeBrowsers : public BrowserFinder {
-public:
-    explicit FakeBrowsers(std::vector<InstalledBrowser> browsers)
-        : browsers_(std::move(browsers)) {}
-    std::vector<InstalledBrowser> Installed() const override { return browsers_; }
-
-private:
-    std::vector<InstalledBrowser> browsers_;
-};
 
 TEST_F(Capture, TogglesRefuseWithoutAFilePattern) {
     OpenShown();
@@ -279,7 +264,7 @@ TEST_F(Capture, BrowserMonitoringTellsTheFilterWhatToWatch) {
     auto running = Download("Movie.AVI");
     OpenShown({running.get()});
     Watch({"Y*.zip", "N*.iso"});
-    SharedBlock toFilter(UserBlockName(kFromKarveloBlock), 50000);
+    SharedBlock toFilter(blocks.fromKarvelo, 50000);
 
     struct Case {
         std::vector<InstalledBrowser> browsers;
@@ -295,7 +280,7 @@ TEST_F(Capture, BrowserMonitoringTellsTheFilterWhatToWatch) {
     for (const Case& c : cases) {
         window->GlobalSettings().SetMonitorMSIE(false);
         window->GlobalSettings().SetMonitorNetscape(false);
-        window->SetBrowserFinder(std::make_unique<FakeBrowsers>(c.browsers));
+        installedBrowsers = [browsers = c.browsers] { return browsers; };
         prompter.messages.clear();
         if (c.asked)
             prompter.answers.push_back(c.answer);
@@ -328,6 +313,53 @@ TEST_F(Capture, BrowserMonitoringTellsTheFilterWhatToWatch) {
     EXPECT_EQ(toFilter.Read(), "");
     window.reset();
     EXPECT_EQ(toFilter.Read(), "");
+}
+
+// The window's capture rules before the window shows.
+using CaptureBeforeShowing = WindowFixture;
+
+TEST_F(CaptureBeforeShowing, CapturedLinkOfARunningFileBecomesItsAlternateOnce) {
+    auto task = Download("file.zip");
+    WriteRunning({task.get()});
+    Open();
+    window->GlobalSettings().MonitoredFiles() = {"Y*.zip"};
+    EXPECT_EQ(window->Capture().AcceptCapturedUrl("http://mirror.example/pub/file.zip"), 0);
+    EXPECT_EQ(window->Capture().AcceptCapturedUrl("http://MIRROR.example/pub/file.zip"), 0);
+    ASSERT_EQ(Task(0).AltAdresses().Count(), 1);
+    EXPECT_EQ(Task(0).AltAdresses().Items(0).Size(), -1);
+    EXPECT_TRUE(Task(0).AltAdresses().Items(0).Enabled());
+
+    EXPECT_EQ(window->Capture().AcceptCapturedUrl("http://host.example/other.zip"), 1);
+    EXPECT_EQ(window->Capture().AcceptCapturedUrl("http://host.example/setup.exe?x=1"), 2);
+    EXPECT_EQ(window->Capture().AcceptCapturedUrl("http://host.example/notes.txt"), 2);
+    EXPECT_EQ(window->Capture().AcceptCapturedUrl("gopher://host.example/file.zip"), 2);
+}
+
+TEST_F(CaptureBeforeShowing, ClipboardMonitorTakesCopiedLinksButNotCopyUrl) {
+    auto task = Download("file.zip");
+    WriteRunning({task.get()});
+    Open();
+    // Without an enabled file pattern monitoring cannot be switched on.
+    window->GlobalSettings().MonitoredFiles() = {"N*.iso"};
+    window->findChild<QAction*>("Monitorclipboard1")->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "Missing file patterns");
+    EXPECT_FALSE(window->findChild<QAction*>("Monitorclipboard1")->isChecked());
+
+    window->GlobalSettings().MonitoredFiles() = {"N*.iso", "Y*.zip"};
+    window->findChild<QAction*>("Monitorclipboard1")->trigger();
+    EXPECT_TRUE(window->GlobalSettings().MonitorClipboard());
+    QGuiApplication::clipboard()->setText(
+        "http://one.example/file.zip\nhttp://two.example/file.zip");
+    QGuiApplication::clipboard()->setText("  http://mirror.example/file.zip ");
+    EXPECT_EQ(Task(0).AltAdresses().Count(), 1);
+
+    // Copy URL puts the task's own address there; the monitor leaves it.
+    window->ListRunning().SelectRow(0);
+    window->EditCopy1Execute();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "http://127.0.0.1:" + std::to_string(silentPort) + "/file.zip");
+    EXPECT_EQ(Task(0).AltAdresses().Count(), 1);
 }
 
 } // namespace
