@@ -1,27 +1,15 @@
 #include "WindowFixture.h"
 #include "engine/ProcessWide.h"
 #include "mainwindow/TSplashForm.h"
-#include "mainwindow/TaskInfoPanel.h"
-#include "mainwindow/TaskInfoText.h"
-#include "mainwindow/TaskRow.h"
-#include "model/DateTime.h"
-#include "model/ProgramVersion.h"
-#include "support/ScopedTimeZone.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
-#include <filesystem>
-#include <fstream>
 
 namespace karvelo::test {
 namespace {
