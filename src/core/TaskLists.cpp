@@ -4,6 +4,7 @@
 #include "core/TaskDispatcher.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace karvelo {
 
@@ -164,10 +165,24 @@ void TaskLists::Edit::Edited(TaskListKind list, TOptions& task) {
 
 void TaskLists::Edit::Reorder(TaskListKind list,
                               const std::function<bool(const TOptions&, const TOptions&)>& less) {
-    lists_.Tell([&](TaskListsObserver& o) { o.Reordering(list); });
+    const Records& records = lists_.Of(list);
+    std::vector<int> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return less(*records[a], *records[b]); });
+    Reorder(list, order);
+}
+
+void TaskLists::Edit::Reorder(TaskListKind list, const std::vector<int>& order) {
     Records& records = lists_.Of(list);
-    std::stable_sort(records.begin(), records.end(),
-                     [&](const auto& a, const auto& b) { return less(*a, *b); });
+    if (order.size() != records.size())
+        return;
+    lists_.Tell([&](TaskListsObserver& o) { o.Reordering(list); });
+    Records reordered;
+    reordered.reserve(records.size());
+    for (int row : order)
+        reordered.push_back(std::move(records[row]));
+    records = std::move(reordered);
     lists_.indexed_[static_cast<int>(list)] = false;
     lists_.Tell([&](TaskListsObserver& o) { o.Reordered(list); });
 }

@@ -66,6 +66,9 @@ public:
         // next change of the list.
         void Reorder(TaskListKind list,
                      const std::function<bool(const TOptions&, const TOptions&)>& less);
+        // The rows in the order given: order[i] is the row that becomes
+        // row i (each row once).
+        void Reorder(TaskListKind list, const std::vector<int>& order);
         // The Running task joins Finished; a task that repeats after
         // finishing stays in Running with its next start set, and a copy of
         // it joins Finished. False when the task is not in Running any more.

@@ -4,6 +4,7 @@
 #include "core/RepeatTime.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskInfoPanel.h"
+#include "mainwindow/TaskListModel.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
 #include "mainwindow/WorkTimeClock.h"
@@ -13,8 +14,7 @@
 namespace karvelo {
 
 TTaskMark TLogoAppForm::ShownMark(const TOptions& task) const {
-    const int row = listRunning_->RowOf(&task);
-    return row < 0 ? TTaskMark::None : MarkOfStateImage(listRunning_->StateImageAt(row));
+    return MarkOfStateImage(listRunning_->Model().StateImageOf(&task));
 }
 
 // Called on a worker's thread: the steps run on the GUI thread's next turn.

@@ -92,6 +92,11 @@ int TaskListModel::StateImageAt(int row) const {
     return task ? RowData(task).stateImage : kStateNone;
 }
 
+int TaskListModel::StateImageOf(const TOptions* task) const {
+    const auto found = rows_.constFind(task);
+    return found == rows_.constEnd() ? kStateNone : found->stateImage;
+}
+
 void TaskListModel::SetArrow(int column, bool ascending) {
     arrowColumn_ = column;
     arrowAscending_ = ascending;

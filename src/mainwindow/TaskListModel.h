@@ -33,6 +33,8 @@ public:
     // False when the row already shows these images.
     bool SetImages(int row, int rowImage, int stateImage);
     int StateImageAt(int row) const;
+    // The state image the task's row shows; none for a task without a row.
+    int StateImageOf(const TOptions* task) const;
     // The header's arrow: the column and direction, or none (column -1).
     void SetArrow(int column, bool ascending);
 

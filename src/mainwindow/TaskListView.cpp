@@ -11,17 +11,12 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <numeric>
 
 namespace karvelo {
 namespace {
 
 constexpr int kImageSize = 16;
-
-// Text comparison in the user's locale; one collator serves every sort.
-int CompareTexts(const QString& a, const QString& b) {
-    static const QCollator collator;
-    return collator.compare(a, b);
-}
 
 // The integer before the last "%" of a progress text; -1 when it is none.
 int ProgressValue(const QString& text) {
@@ -171,24 +166,37 @@ void TaskListView::Sort(int column, bool ascending, bool write) {
     sortTag_ = column | (ascending ? kAscending : 0);
     model_->SetArrow(column, ascending);
     arrowShown_ = true;
-    const TaskListModel& model = *model_;
-    const auto before = [&model, column](const TOptions& a, const TOptions& b) {
-        switch (column) {
-        case 1:
-            return ProgressValue(model.TextOf(a, 1)) < ProgressValue(model.TextOf(b, 1));
-        case 2:
-            return a.Size() < b.Size();
-        default:
-            return CompareTexts(model.TextOf(a, column), model.TextOf(b, column)) < 0;
-        }
-    };
-    lists_.Change([this, before, ascending, write](TaskLists::Edit& edit) {
-        edit.Reorder(kind_, [&](const TOptions& a, const TOptions& b) {
-            return ascending ? before(a, b) : before(b, a);
-        });
+    lists_.Change([this, column, ascending, write](TaskLists::Edit& edit) {
+        edit.Reorder(kind_, SortedRows(column, ascending));
         if (write)
             edit.Write(kind_);
     });
+}
+
+// Each row's key is made once: a number for Progress and Size, the text's
+// collation key for the others.
+std::vector<int> TaskListView::SortedRows(int column, bool ascending) const {
+    const int count = RowCount();
+    std::vector<int64_t> numbers;
+    std::vector<QCollatorSortKey> texts;
+    // Text comparison in the user's locale; one collator serves every sort.
+    static const QCollator collator;
+    for (int row = 0; row < count; ++row) {
+        if (column == 1)
+            numbers.push_back(ProgressValue(model_->Text(row, 1)));
+        else if (column == 2)
+            numbers.push_back(TaskAt(row)->Size());
+        else
+            texts.push_back(collator.sortKey(model_->Text(row, column)));
+    }
+    const auto before = [&](int a, int b) {
+        return numbers.empty() ? texts[a].compare(texts[b]) < 0 : numbers[a] < numbers[b];
+    };
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return ascending ? before(a, b) : before(b, a); });
+    return order;
 }
 
 void TaskListView::SortAgain() {

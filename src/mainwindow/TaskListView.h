@@ -67,6 +67,7 @@ protected:
 private:
     void HeaderClicked(int column);
     void Sort(int column, bool ascending, bool write);
+    std::vector<int> SortedRows(int column, bool ascending) const;
     // A row that leaves while it is the only one selected hands the
     // selection to the row that takes its place.
     void RowLeaving(int row);
