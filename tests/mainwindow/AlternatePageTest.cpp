@@ -65,8 +65,6 @@ protected:
         Action(buttons[page])->trigger();
         Panel(page).SetAlternatesActive(true);
     }
-    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
-    QTabWidget* Pages() const { return window->findChild<QTabWidget*>("PageControl"); }
     TaskInfoPanel& Panel(int page) const {
         return page == 0   ? window->RunInfo()
                : page == 1 ? window->FinishedInfo()

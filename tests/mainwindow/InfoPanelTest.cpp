@@ -14,15 +14,7 @@ namespace {
 
 // The information panels of the lists: what they show of the selected
 // task, and when they show it again.
-class InfoPanel : public WindowFixture {
-protected:
-    QString Label(const char* name) const {
-        auto* label = window->findChild<QLabel*>(name);
-        return label ? label->text() : QString("<missing %1>").arg(name);
-    }
-    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
-    QTabWidget* Pages() const { return window->findChild<QTabWidget*>("PageControl"); }
-};
+using InfoPanel = WindowFixture;
 
 TEST_F(InfoPanel, InfoPanelShowsTheSelectedTaskAndItsStateSurvivesARestart) {
     auto sized = Download("sized.zip");

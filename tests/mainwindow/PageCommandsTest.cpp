@@ -11,15 +11,7 @@ namespace karvelo::test {
 namespace {
 
 // The pages' toolbars and the commands of the Running and Finished lists.
-class PageCommands : public WindowFixture {
-protected:
-    QString Label(const char* name) const {
-        auto* label = window->findChild<QLabel*>(name);
-        return label ? label->text() : QString("<missing %1>").arg(name);
-    }
-    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
-    QTabWidget* Pages() const { return window->findChild<QTabWidget*>("PageControl"); }
-};
+using PageCommands = WindowFixture;
 
 TEST_F(PageCommands, PagesShowTheirOwnToolbarAndCommands) {
     auto task = Download("a.zip");

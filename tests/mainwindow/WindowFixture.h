@@ -12,8 +12,11 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTabWidget>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -153,6 +156,13 @@ protected:
         return count;
     }
 
+    // The window's controls by name; a missing label reads as such.
+    QString Label(const char* name) const {
+        auto* label = window->findChild<QLabel*>(name);
+        return label ? label->text() : QString("<missing %1>").arg(name);
+    }
+    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
+    QTabWidget* Pages() const { return window->findChild<QTabWidget*>("PageControl"); }
     void SelectAll() { window->ListRunning().selectAll(); }
     // Adds the task to the window's Running list; its row.
     int AddRunning(std::unique_ptr<TOptions> task) {

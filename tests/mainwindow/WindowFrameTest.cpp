@@ -16,15 +16,7 @@ namespace {
 
 // The window's frame: start-up with its splash and questions, the look and
 // the trust of the settings, placement, the tray and the work-time clock.
-class WindowFrame : public WindowFixture {
-protected:
-    QString Label(const char* name) const {
-        auto* label = window->findChild<QLabel*>(name);
-        return label ? label->text() : QString("<missing %1>").arg(name);
-    }
-    QAction* Action(const char* name) const { return window->findChild<QAction*>(name); }
-    QTabWidget* Pages() const { return window->findChild<QTabWidget*>("PageControl"); }
-};
+using WindowFrame = WindowFixture;
 
 TEST_F(WindowFrame, SplashShowsStartUpAndStaysItsMinimumTime) {
     QPointer<TSplashForm> splash = new TSplashForm;
