@@ -4,7 +4,12 @@ class QWidget;
 
 namespace karvelo {
 
+class TaskInfoPanel;
 class TaskListView;
+class TOptions;
+
+// The pages in the order of the window's tabs.
+enum PageIndex : int { kRunning = 0, kFinished = 1, kFavourites = 2, kLocal = 3 };
 
 // The commands the window's menus and keys share between the pages; each
 // goes to the page shown.

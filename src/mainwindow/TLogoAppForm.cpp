@@ -128,6 +128,7 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     setWindowIcon(icons::Named("app"));
     BuildPages();
     BuildActions();
+    shared_ = {generalNew_, generalDelete_, editCopy_, editProperties_, moveToRun_, viewFile_};
     BuildToolbars();
     BuildPageObjects();
     BuildTaskFileCommands();

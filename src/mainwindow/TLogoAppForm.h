@@ -9,6 +9,7 @@
 #include "core/TaskLists.h"
 #include "mainwindow/CaptureService.h"
 #include "mainwindow/Page.h"
+#include "mainwindow/PageHost.h"
 #include "mainwindow/ServiceFrame.h"
 #include "mainwindow/SplashPrompter.h"
 #include "mainwindow/TaskListView.h"
@@ -55,7 +56,10 @@ class WorkTimeClock;
 // The main window: owns the settings record and every task record, shows
 // the task lists, and draws what its dispatcher reports; the dispatcher
 // queues the tasks and hands them to worker threads.
-class TLogoAppForm : public QMainWindow, private DispatchView, private TaskListsObserver {
+class TLogoAppForm : public QMainWindow,
+                     private DispatchView,
+                     private TaskListsObserver,
+                     private PageHost {
     Q_OBJECT
 public:
     // Reads the store files of the context's program folder and the command
@@ -84,12 +88,12 @@ public:
     bool TrayNoticeShown() const { return trayNoticeShown_; }
 
     TOptions& GlobalSettings() { return *settings_; }
-    TaskLists& Lists() { return lists_; }
+    TaskLists& Lists() override { return lists_; }
     TaskListView& ListRunning() const { return *listRunning_; }
     TaskListView& ListFinished() const { return *listFinished_; }
     const LaunchParameters& Launch() const { return launch_; }
     bool TrayStart() const { return launch_.trayStart; }
-    TaskDispatcher& Dispatcher() const { return *dispatcher_; }
+    TaskDispatcher& Dispatcher() override { return *dispatcher_; }
     int ThreadCount() const { return dispatcher_->ThreadCount(); }
     int QueueCount() const { return dispatcher_->QueueCount(); }
     bool TasksActive() const { return dispatcher_->TasksActive(); }
@@ -104,7 +108,7 @@ public:
     void GeneralDeleteExecute();
     // Copies the selected Finished tasks back to Running.
     void GeneralMoveToRunExecute();
-    TDlgDeleteTask& DeleteDialog() const { return *deleteDialog_; }
+    TDlgDeleteTask& DeleteDialog() override { return *deleteDialog_; }
     void StartWithSystemExecute();
     void BtnFinSortClick();
 
@@ -132,9 +136,6 @@ public:
     // The Local page (TLogoAppFormLocal.cpp): a file manager of the
     // download folders, and "G&o to Disk Location", which shows a task's
     // file there.
-    // The pages in the order of their tabs.
-    enum PageIndex : int { kRunning = 0, kFinished = 1, kFavourites = 2, kLocal = 3 };
-    static constexpr int kLocalPage = kLocal;
     LocalPage& Local() const { return *localPage_; }
     void FileGoToHDDExecute();
     void LocalMkDirExecute();
@@ -213,6 +214,7 @@ public:
     // dialog (from the pending task file when one waits, without asking).
     void DownlSaveListExecute();
     void DownlLoadListExecute();
+    void LoadTasks() override { DownlLoadListExecute(); }
     // Favourites: groups of task records kept for reuse.
     void FavNewGroupExecute();
     void FavNewExecute(bool fromToolbar = false);
@@ -275,12 +277,21 @@ private:
     // Building the window.
     void BuildPages();
     void BuildActions();
-    // A menu that shows only with its page or panel; it stands before Help.
-    QMenu* AddPageMenu(const char* name, const QString& caption);
+    // PageHost: what the pages use of the frame.
+    WindowContext& Context() override { return context_; }
+    Prompter& Prompts() override { return prompter_; }
+    TOptions& Settings() override { return *settings_; }
+    QMainWindow& Frame() override { return *this; }
+    QMenu* AddPageMenu(const char* name, const QString& caption) override;
+    const SharedActions& Shared() const override { return shared_; }
+    void ShowStatus(const QString& text) override;
+    void ShowPage(PageIndex page) override;
+    bool AutoRunOn() const override;
+    bool Destroying() const override { return destroying_; }
     void BuildToolbars();
     void BuildStatusIcons();
     void BuildTray();
-    void EnableCommands();
+    void EnableCommands() override;
     void PageChanged();
     // The task list of the current page; null on the other pages.
     TaskListView* CurrentList() const;
@@ -289,7 +300,7 @@ private:
     class FavouritesTab;
     class LocalTab;
     void BuildPageObjects();
-    Page& CurrentPage() const;
+    Page& CurrentPage() const override;
     bool OnPage(int page) const;
     std::unique_ptr<Page> pages_[4];
     // Delete on the Running or Finished page.
@@ -343,9 +354,9 @@ private:
     void FavCopyUrlExecute();
     // Shared by the pages: copies of tasks join Running, an address goes to
     // the clipboard.
-    void AddCopiesToRunning(const std::vector<const TOptions*>& tasks);
+    void AddCopiesToRunning(const std::vector<const TOptions*>& tasks) override;
     bool MayJoinRunning(TOptions& copy, const std::vector<TOptions*>& known);
-    void CopyTaskUrl(const TOptions& task);
+    void CopyTaskUrl(const TOptions& task) override;
 
     // Captured links: the service and what it asks of the window.
     void BuildCapture();
@@ -358,7 +369,7 @@ private:
     // new tasks start at once, and (an upload of a file chosen on the Local
     // page) always when alwaysStartNow is given.
     bool AcceptedNewTask(TDlgRunProperties& dialog);
-    void AddNewTask(const TOptions& record, bool alwaysStartNow = false);
+    void AddNewTask(const TOptions& record, bool alwaysStartNow = false) override;
     // afterEdit gets the edited task and its local file before the edit.
     void ShowTaskProperties(TaskListView& list,
                             std::function<void(TOptions&, const std::string&)> afterEdit);
@@ -366,7 +377,7 @@ private:
 
     // Start with the system: the autostart entry and the menu tick.
     void ApplyAutoStart();
-    void DeleteTaskFiles(const TOptions& task);
+    void DeleteTaskFiles(const TOptions& task) override;
     void AutomaticDownloading1Click();
 
     void BuildToolCommands(QMenu* file, QMenu* tools);
@@ -381,14 +392,14 @@ private:
     // for a task's options opened from the task dialog).
     OptionsServices OptionsDialogServices();
     // The task dialog's "Other options..." opens the options dialog.
-    void OfferOtherOptions(TDlgRunProperties& dialog);
+    void OfferOtherOptions(TDlgRunProperties& dialog) override;
 
     // The records of the selected rows of a list, taken before any dialog
     // so that a command acts on the tasks chosen whatever the list does.
     std::vector<TaskRef> SelectedTasks(const TaskListView& list) const;
     void Redraw(const TOptions* task);
 
-    TDateTime Now() const { return context_.clock(); }
+    TDateTime Now() const override { return context_.clock(); }
 
     WindowContext context_;
     SplashPrompter prompter_;
@@ -426,6 +437,7 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;
     bool trayNoticeShown_ = false;
     QAction* showWindowAction_ = nullptr;
+    SharedActions shared_;
     QAction* downlPlay_ = nullptr;
     QAction* downlPause_ = nullptr;
     QAction* downlDisable_ = nullptr;

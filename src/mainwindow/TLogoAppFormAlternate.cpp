@@ -624,7 +624,7 @@ void TLogoAppForm::NewTaskFromAlternate(const TOptions& source, const std::strin
     TOptions record;
     record.CopyFrom(&dialog.OwnOptions());
     CopyAltsNamedLike(alternates, record);
-    pageControl_->setCurrentIndex(kRunning);
+    ShowPage(kRunning);
     AddNewTask(record);
 }
 

@@ -25,10 +25,10 @@ void TLogoAppForm::BuildCapture() {
             if (isActiveWindow() && isVisible() && settings_->ShowTipOfTheDay())
                 Tipoftheday1Click();
         },
-        [this] { pageControl_->setCurrentIndex(0); },
+        [this] { ShowPage(kRunning); },
         [this] {
             BringToFront();
-            pageControl_->setCurrentIndex(0);
+            ShowPage(kRunning);
         },
         [this] { return isVisible(); },
         [this] { SaveSettings(); },

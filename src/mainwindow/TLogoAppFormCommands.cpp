@@ -124,7 +124,7 @@ void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks)
         int added = -1;
         for (auto& copy : taken)
             added = edit.Add(TaskListKind::Running, std::move(copy));
-        pageControl_->setCurrentIndex(kRunning);
+        ShowPage(kRunning);
         listRunning_->SelectRow(added);
         ChkThreadsExecute();
     });

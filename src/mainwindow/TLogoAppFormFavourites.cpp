@@ -361,7 +361,7 @@ void TLogoAppForm::FavAddExecute() {
         });
     const TaskList& tasks = lists_.Favourites()[target].tasks;
     favouritesChanged_ = true;
-    pageControl_->setCurrentIndex(kFavourites);
+    ShowPage(kFavourites);
     SelectGroup(target);
     ShowGroup(target, static_cast<int>(tasks.size()) - 1);
     listFavourites_->setFocus();

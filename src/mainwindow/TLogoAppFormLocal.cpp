@@ -207,7 +207,7 @@ void TLogoAppForm::FileGoToHDDExecute() {
         else
             localPage_->SelectEntry(Q(results.filename().string()));
     }
-    pageControl_->setCurrentIndex(kLocal);
+    ShowPage(kLocal);
 }
 
 // "Create new folder": the name typed, with missing folders on the way.
@@ -340,7 +340,7 @@ void TLogoAppForm::LocalToRunExecute() {
     if (!AcceptedNewTask(dialog))
         return;
     AddNewTask(dialog.OwnOptions(), true);
-    pageControl_->setCurrentIndex(kRunning);
+    ShowPage(kRunning);
 }
 
 // A task file opens as a task list; another file is viewed in Lumetrix,

@@ -31,7 +31,7 @@ void TLogoAppForm::DownlNewExecute(NewTaskSource source, const std::string& drop
         return;
     const bool drop = source == NewTaskSource::Drop;
     BringToFront();
-    pageControl_->setCurrentIndex(kRunning);
+    ShowPage(kRunning);
 
     TDlgRunProperties dialog(*settings_, prompter_, this);
     OfferOtherOptions(dialog);

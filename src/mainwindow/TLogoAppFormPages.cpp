@@ -5,6 +5,8 @@
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -25,7 +27,7 @@ public:
         switch (command) {
         case SharedCommand::New:
         case SharedCommand::Paste:
-            w_.pageControl_->setCurrentIndex(kRunning);
+            w_.ShowPage(kRunning);
             w_.DownlNewExecute();
             return;
         case SharedCommand::Delete:
@@ -118,6 +120,18 @@ Page& TLogoAppForm::CurrentPage() const {
 
 bool TLogoAppForm::OnPage(int page) const {
     return &CurrentPage() == pages_[page].get();
+}
+
+void TLogoAppForm::ShowPage(PageIndex page) {
+    pageControl_->setCurrentIndex(page);
+}
+
+void TLogoAppForm::ShowStatus(const QString& text) {
+    statusText_->setText(text);
+}
+
+bool TLogoAppForm::AutoRunOn() const {
+    return autoRun_->isChecked();
 }
 
 } // namespace karvelo

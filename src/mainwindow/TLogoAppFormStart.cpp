@@ -102,12 +102,12 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     RestoreStatusColumn();
     // The information panels open as they were left, Finished first.
     if (header_.finishedInfo) {
-        pageControl_->setCurrentIndex(kFinished);
+        ShowPage(kFinished);
         SetInfoShown(1, true);
     }
     if (header_.runningInfo)
         SetInfoShown(0, true);
-    pageControl_->setCurrentIndex(kRunning);
+    ShowPage(kRunning);
     PageChanged();
 
     // The first tick takes the start-up decisions: tasks due now wait for

@@ -162,7 +162,7 @@ void TLogoAppForm::LoadTaskFile(const std::string& path) {
         dialog.ListImport().setCurrentItem(dialog.ListImport().topLevelItem(0));
     if (!context_.runDialog(dialog))
         return;
-    pageControl_->setCurrentIndex(kRunning);
+    ShowPage(kRunning);
     // The copies wait with the action, which may run after this returns.
     auto copies = std::make_shared<TaskList>();
     for (const TOptions* task : dialog.Chosen()) {

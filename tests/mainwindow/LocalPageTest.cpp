@@ -63,7 +63,7 @@ protected:
     }
     LocalPage& Page() { return window->Local(); }
     QTabWidget& Pages() { return *window->findChild<QTabWidget*>("PageControl"); }
-    void ShowLocal() { Pages().setCurrentIndex(TLogoAppForm::kLocalPage); }
+    void ShowLocal() { Pages().setCurrentIndex(kLocal); }
     // Keys reach the page's shortcuts only in the active window.
     void ShowWindowWithLocal() {
         window->show();
@@ -219,7 +219,7 @@ TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {
 
     window->ListRunning().SelectRow(0);
     window->FileGoToHDDExecute();
-    EXPECT_EQ(Pages().currentIndex(), TLogoAppForm::kLocalPage);
+    EXPECT_EQ(Pages().currentIndex(), kLocal);
     EXPECT_EQ(Selected(), std::vector<std::string>{(work / "sub/a-got.bin").string()});
     EXPECT_EQ(Page().ComboLocal().currentText().toStdString(), (work / "sub").string());
     EXPECT_TRUE(prompter.messages.empty());
