@@ -13,6 +13,7 @@
 // answer, so they stay running while the passes are timed.
 #include "ProgramFolder.h"
 #include "SilentHosts.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/TaskRow.h"
@@ -168,11 +169,11 @@ void BM_RunAll(benchmark::State& state) {
     for (auto _ : state) {
         if (window.TasksActive()) {
             window.ListRunning().selectAll();
-            window.DownlPauseExecute();
+            window.Running().DownlPauseExecute();
         }
         window.ListRunning().selectAll();
         const auto begin = Clock::now();
-        window.DownlPlayExecute();
+        window.Running().DownlPlayExecute();
         state.SetIterationTime(SecondsSince(begin));
         if (!WaitFor([&] { return session->RunningRows() == kMaxConnections; })) {
             state.SkipWithError("the workers did not start");

@@ -13,7 +13,7 @@ enum PageIndex : int { kRunning = 0, kFinished = 1, kFavourites = 2, kLocal = 3 
 
 // The commands the window's menus and keys share between the pages; each
 // goes to the page shown.
-enum class SharedCommand { New, Delete, Properties, CopyUrl, Paste };
+enum class SharedCommand { New, Delete, Properties, CopyUrl, Paste, AddToRunning };
 
 // A page of the window's tabs: whether a shared command applies to it and
 // what it does there, what entering and leaving it shows or hides, and what
@@ -28,10 +28,15 @@ public:
     virtual void Entered(bool entered) = 0;
     // Its commands follow its selection.
     virtual void EnableCommands() {}
+    // Its information panel shows its selection again.
+    virtual void ShowSelection() {}
     // The task list of the page; none on the others.
     virtual TaskListView* List() const { return nullptr; }
     // The index of its information panel; -1 for a page without one.
     virtual int InfoPanel() const { return -1; }
+    // Whether its information panel is open; opening or closing it.
+    virtual bool InfoShown() const { return false; }
+    virtual void SetInfoShown(bool) {}
     // The help page that tells of it.
     virtual int HelpContext() const = 0;
 };

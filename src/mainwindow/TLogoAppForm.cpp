@@ -11,7 +11,10 @@
 #include "icons/IconSet.h"
 #include "mainwindow/DialUpService.h"
 #include "mainwindow/FinishActions.h"
+#include "mainwindow/FinishedPage.h"
 #include "mainwindow/GuiWait.h"
+#include "mainwindow/NewTasks.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListModel.h"
@@ -99,18 +102,6 @@ private:
     std::function<void()> onDoubleClick_;
 };
 
-// A task list beside its information panel; the panel starts hidden.
-QSplitter* ListWithPanel(const QString& name, TaskListView* list, TaskInfoPanel* panel) {
-    auto* split = new QSplitter(Qt::Horizontal);
-    split->setObjectName(name);
-    split->setChildrenCollapsible(false);
-    split->addWidget(list);
-    split->addWidget(panel);
-    split->setStretchFactor(0, 1);
-    panel->hide();
-    return split;
-}
-
 } // namespace
 
 TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
@@ -126,9 +117,9 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     SetTrashMover(MoveToTrash);
     setWindowTitle("Karvelo");
     setWindowIcon(icons::Named("app"));
-    BuildPages();
     BuildActions();
     shared_ = {generalNew_, generalDelete_, editCopy_, editProperties_, moveToRun_, viewFile_};
+    BuildPages();
     BuildToolbars();
     BuildPageObjects();
     BuildTaskFileCommands();
@@ -170,19 +161,18 @@ TLogoAppForm::~TLogoAppForm() {
 }
 
 void TLogoAppForm::BuildPages() {
-    listRunning_ = new TaskListView("ListRunning", lists_, TaskListKind::Running);
-    listFinished_ = new TaskListView("ListFinished", lists_, TaskListKind::Finished);
-    runInfo_ = new TaskInfoPanel("Run", true);
-    finishedInfo_ = new TaskInfoPanel("Finished", false);
-    for (TaskListView* list : {listRunning_, listFinished_})
-        connect(&list->Model(), &TaskListModel::rowsJoined, this,
-                [this, list](int first, int last) { RowsJoined(*list, first, last); });
-    splitRunning_ = ListWithPanel("SplitRunning", listRunning_, runInfo_);
-    splitFinished_ = ListWithPanel("SplitFinished", listFinished_, finishedInfo_);
+    listRunning_ = &running_->View();
+    listFinished_ = &finished_->View();
+    runInfo_ = &running_->Panel();
+    finishedInfo_ = &finished_->Panel();
+    for (TaskListPage* page :
+         {static_cast<TaskListPage*>(running_), static_cast<TaskListPage*>(finished_)})
+        connect(&page->View().Model(), &TaskListModel::rowsJoined, this,
+                [this, page](int first, int last) { RowsJoined(*page, first, last); });
     pageControl_ = new QTabWidget;
     pageControl_->setObjectName("PageControl");
-    pageControl_->addTab(TabPage("TabRunning", splitRunning_), tr("Running"));
-    pageControl_->addTab(TabPage("TabFinished", splitFinished_), tr("Finished"));
+    pageControl_->addTab(TabPage("TabRunning", &running_->Content()), tr("Running"));
+    pageControl_->addTab(TabPage("TabFinished", &finished_->Content()), tr("Finished"));
     pageControl_->addTab(TabPage("TabFavourites", BuildFavouritesPage()), tr("Favorites"));
     pageControl_->addTab(TabPage("TabLocal", BuildLocalPage()), tr("Local"));
     setCentralWidget(pageControl_);
@@ -196,13 +186,27 @@ void TLogoAppForm::BuildPages() {
     insecureMark_->setObjectName("InsecureMark");
     insecureMark_->setVisible(false);
     statusBar()->addPermanentWidget(insecureMark_);
-    for (TaskListView* list : {listRunning_, listFinished_})
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, list] { SelectionChanged(*list); });
+    // Keys of the task lists: Delete deletes, Enter (and a double click)
+    // opens the task's properties; Ctrl+V in Running pastes a link into a
+    // new download.
+    const auto listKey = [this](QWidget* list, QKeySequence keys, void (TLogoAppForm::*handler)()) {
+        auto* key = new QShortcut(keys, list);
+        key->setContext(Qt::WidgetShortcut);
+        connect(key, &QShortcut::activated, this, handler);
+    };
+    for (TaskListView* list : {listRunning_, listFinished_}) {
+        listKey(list, QKeySequence(Qt::Key_Delete), &TLogoAppForm::GeneralDeleteExecute);
+        listKey(list, QKeySequence(Qt::Key_Return), &TLogoAppForm::EditPropertiesExecute);
+        listKey(list, QKeySequence(Qt::Key_Enter), &TLogoAppForm::EditPropertiesExecute);
+        connect(list, &QAbstractItemView::doubleClicked, this, [this] { EditPropertiesExecute(); });
+    }
+    listKey(listRunning_, QKeySequence::Paste, &TLogoAppForm::GeneralNewExecute);
     // A list that gets the focus refreshes the panel and the commands.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == listRunning_ || now == listFinished_)
-            SelectionChanged(*static_cast<TaskListView*>(now));
+        for (TaskListPage* page :
+             {static_cast<TaskListPage*>(running_), static_cast<TaskListPage*>(finished_)})
+            if (now == &page->View())
+                page->SelectionChanged();
     });
 }
 
@@ -269,43 +273,20 @@ void TLogoAppForm::BuildActions() {
     editProperties_ = action(edit, "EditProperties", tr("&Properties..."), "properties",
                              &TLogoAppForm::EditPropertiesExecute);
     editProperties_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
-    // Keys of the task lists: Delete deletes, Enter (and a double click)
-    // opens the task's properties; Ctrl+V in Running pastes a link into a
-    // new download.
-    const auto listKey = [this](QWidget* list, QKeySequence keys, void (TLogoAppForm::*handler)()) {
-        auto* key = new QShortcut(keys, list);
-        key->setContext(Qt::WidgetShortcut);
-        connect(key, &QShortcut::activated, this, handler);
-    };
-    for (TaskListView* list : {listRunning_, listFinished_}) {
-        listKey(list, QKeySequence(Qt::Key_Delete), &TLogoAppForm::GeneralDeleteExecute);
-        listKey(list, QKeySequence(Qt::Key_Return), &TLogoAppForm::EditPropertiesExecute);
-        listKey(list, QKeySequence(Qt::Key_Enter), &TLogoAppForm::EditPropertiesExecute);
-        connect(list, &QAbstractItemView::doubleClicked, this, [this] { EditPropertiesExecute(); });
-    }
-    listKey(listRunning_, QKeySequence::Paste, &TLogoAppForm::GeneralNewExecute);
-
     QMenu* view = addMenu("MenuView", tr("&View"));
     viewInfo_ = view->addAction(icons::Named("info"), tr("Inf&o"));
     viewInfo_->setObjectName("ViewInfo");
     viewInfo_->setCheckable(true);
     connect(viewInfo_, &QAction::triggered, this,
             [this](bool shown) { SetInfoShown(CurrentPage().InfoPanel(), shown); });
-    finSort_ = action(view, "BtnFinSort", tr("Sort by finish time"), "sort-finish-time",
-                      &TLogoAppForm::BtnFinSortClick);
+    finished_ = new FinishedPage(*this, header_.finishedInfo, *view);
     viewStatusColumn_ = view->addAction(tr("&Status Column"));
     viewStatusColumn_->setObjectName("ViewStatusColumn");
     viewStatusColumn_->setCheckable(true);
     connect(viewStatusColumn_, &QAction::triggered, this, &TLogoAppForm::ViewStatusColumnClick);
 
     QMenu* download = addMenu("MenuDownload", tr("&Download"));
-    downlPlay_ = action(download, "DownlPlay", tr("&Run"), "run", &TLogoAppForm::DownlPlayExecute);
-    downlPause_ =
-        action(download, "DownlPause", tr("&Stop"), "stop", &TLogoAppForm::DownlPauseExecute);
-    downlDisable_ = action(download, "DownlDisable", tr("Disa&ble/Enable"), "disable",
-                           &TLogoAppForm::DownlDisableExecute);
-    downlSchedule_ = action(download, "DownlSchedule", tr("Sc&hedule..."), "schedule",
-                            &TLogoAppForm::DownlScheduleExecute);
+    running_ = new RunningPage(*this, header_.runningInfo, *download);
 
     QMenu* options = addMenu("MenuOptions", tr("&Options"));
     monitorClipboard_ = action(options, "Monitorclipboard1", tr("Monitor &Clipboard"), "copy",
@@ -333,7 +314,7 @@ void TLogoAppForm::BuildActions() {
     QMenu* connection = addMenu("MenuConnection", tr("Co&nnection"));
     dialUp_ = new DialUpService(
         Services(), [this]() -> TaskDispatcher& { return *dispatcher_; },
-        [this] { ChkThreadsExecute(); }, *connection, *runInfo_, this);
+        [this] { ChkThreadsExecute(); }, *connection, running_->Panel(), this);
     finishActions_->Use(*context_.powerOff, *context_.dialUp, *context_.soundPlayer);
     dialUp_->Use(*context_.dialUp);
 
@@ -349,37 +330,15 @@ void TLogoAppForm::BuildActions() {
 
 // Each page has its own toolbar, shown while the page is.
 void TLogoAppForm::BuildToolbars() {
-    const auto infoButton = [this](const char* name, int page) {
-        auto* a = new QAction(icons::Named("info"), tr("Info"), this);
-        a->setObjectName(name);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this,
-                [this, page](bool shown) { SetInfoShown(page, shown); });
-        return a;
-    };
-    runBtnInfo_ = infoButton("RunBtnInfo", 0);
-    finishedBtnInfo_ = infoButton("FinishedBtnInfo", 1);
-
-    const auto toolbar = [this](const char* name, std::initializer_list<QAction*> actions) {
-        QToolBar* bar = addToolBar(QString::fromLatin1(name));
-        bar->setObjectName(name);
-        bar->setMovable(false);
-        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        bar->setIconSize(QSize(24, 24));
-        for (QAction* a : actions) {
-            if (a)
-                bar->addAction(a);
-            else
-                bar->addSeparator();
-        }
-        return bar;
-    };
-    tbarRunning_ = toolbar("TBarRunning", {generalNew_, nullptr, downlPlay_, downlPause_,
-                                           downlDisable_, downlSchedule_, nullptr, generalDelete_,
-                                           editProperties_, editCopy_, nullptr, runBtnInfo_});
-    tbarFinished_ =
-        toolbar("TBarFinished", {generalNew_, nullptr, moveToRun_, generalDelete_, editProperties_,
-                                 editCopy_, nullptr, finSort_, nullptr, finishedBtnInfo_});
+    running_->BuildToolbar({generalNew_, nullptr, &running_->PlayAction(), &running_->PauseAction(),
+                            &running_->DisableAction(), &running_->ScheduleAction(), nullptr,
+                            generalDelete_, editProperties_, editCopy_, nullptr,
+                            &running_->InfoButton()});
+    finished_->BuildToolbar({generalNew_, nullptr, moveToRun_, generalDelete_, editProperties_,
+                             editCopy_, nullptr, &finished_->SortAction(), nullptr,
+                             &finished_->InfoButton()});
+    tbarRunning_ = &running_->Toolbar();
+    tbarFinished_ = &finished_->Toolbar();
     tbarFinished_->hide();
 }
 
@@ -430,45 +389,26 @@ TaskListView* TLogoAppForm::CurrentList() const {
 // Entering a page shows its own toolbar, lets "Info" follow its button and
 // selects the first row of a list without a selection.
 void TLogoAppForm::PageChanged() {
-    const Page& shown = CurrentPage();
+    Page& shown = CurrentPage();
     for (const auto& page : pages_)
         page->Entered(page.get() == &shown);
     viewInfo_->setEnabled(shown.InfoPanel() >= 0);
     viewInfo_->setChecked(InfoShown(shown.InfoPanel()));
     FollowAlternatePage();
-    if (TaskListView* list = CurrentList()) {
-        if (list->SelectedRows().empty() && list->RowCount() > 0)
-            list->SelectRow(0);
-        SelectionChanged(*list);
-    } else {
-        EnableCommands();
-    }
-}
-
-void TLogoAppForm::SelectionChanged(TaskListView& list) {
-    if (&list != CurrentList())
-        return;
-    ShowTaskInfo(list);
+    if (TaskListView* list = shown.List();
+        list && list->SelectedRows().empty() && list->RowCount() > 0)
+        list->SelectRow(0);
+    shown.ShowSelection();
     EnableCommands();
 }
 
-// The commands follow the selected row of the current page's list.
+// The shared commands are off but where the current page turns them on for
+// its selection.
 void TLogoAppForm::EnableCommands() {
-    TaskListView* list = CurrentList();
-    const auto rows = list ? list->SelectedRows() : std::vector<int>{};
-    const TOptions* task = rows.empty() ? nullptr : list->TaskAt(rows.front());
-    const bool running = task && list == listRunning_;
-    for (QAction* a : {downlPlay_, downlPause_, downlDisable_, downlSchedule_})
-        a->setEnabled(running);
     generalNew_->setEnabled(CurrentPage().Applies(SharedCommand::New));
-    generalDelete_->setEnabled(task != nullptr);
-    editProperties_->setEnabled(rows.size() == 1);
-    moveToRun_->setEnabled(task && list == listFinished_);
-    finSort_->setEnabled(list == listFinished_ && list->RowCount() > 0);
-    const bool transfer = task && (task->TaskType() == TTaskType::tskDownload ||
-                                   task->TaskType() == TTaskType::tskUpload);
-    editCopy_->setEnabled(transfer);
-    statusText_->setText(transfer ? QString::fromStdString(ShownAddress(*task)) : QString());
+    for (QAction* shared : {generalDelete_, editProperties_, moveToRun_, editCopy_})
+        shared->setEnabled(false);
+    statusText_->clear();
     CurrentPage().EnableCommands();
     EnableAlternateCommands();
 }

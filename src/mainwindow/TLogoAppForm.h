@@ -42,6 +42,10 @@ namespace karvelo {
 
 struct OptionsServices;
 class FavouriteListView;
+class FinishedPage;
+class NewTasks;
+class RunningPage;
+class TaskListPage;
 class LocalPage;
 class DialUpService;
 class FinishActions;
@@ -91,6 +95,8 @@ public:
     TaskLists& Lists() override { return lists_; }
     TaskListView& ListRunning() const { return *listRunning_; }
     TaskListView& ListFinished() const { return *listFinished_; }
+    RunningPage& Running() const { return *running_; }
+    FinishedPage& Finished() const { return *finished_; }
     const LaunchParameters& Launch() const { return launch_; }
     bool TrayStart() const { return launch_.trayStart; }
     TaskDispatcher& Dispatcher() override { return *dispatcher_; }
@@ -100,32 +106,20 @@ public:
     bool UserStopped() const { return dispatcher_->UserStopped(); }
     QTimer& TimerThreads() const { return *timerThreads_; }
 
-    // Commands on the selected Running rows.
-    void DownlPlayExecute();
-    void DownlPauseExecute();
-    void DownlDisableExecute();
+    // The shared commands of the menus, the toolbars and the lists' keys,
+    // which go to the current page.
+    void GeneralNewExecute();
     void EditCopy1Execute();
     void GeneralDeleteExecute();
-    // Copies the selected Finished tasks back to Running.
     void GeneralMoveToRunExecute();
+    void EditPropertiesExecute();
     TDlgDeleteTask& DeleteDialog() override { return *deleteDialog_; }
     void StartWithSystemExecute();
-    void BtnFinSortClick();
 
-    // New tasks. "&New..." on the Running and Finished pages opens the
-    // new-download dialog; so do the capture timer (for a captured link)
-    // and a drop (with the dropped text).
-    using NewTaskSource = CaptureService::NewTaskSource;
-    void GeneralNewExecute();
-    void DownlNewExecute(NewTaskSource source = NewTaskSource::Command,
-                         const std::string& droppedText = {});
+    // The roads by which tasks join Running.
+    NewTasks& Joining() const { return *newTasks_; }
     // A task file dropped or named on the command line, waiting for import.
     const std::string& PendingTaskFile() const { return launch_.pendingTaskFile; }
-    // The task dialog on the selected task of the page (Running: read only
-    // while it runs or waits in the queue).
-    void EditPropertiesExecute();
-    void DownlPropertiesExecute();
-    void DownlScheduleExecute();
     // The monitor toggles of the Options menu.
     void Monitorclipboard1Click();
     void Monitorbrowser1Click();
@@ -189,11 +183,10 @@ public:
     // command lines.
     CaptureService& Capture() const { return *capture_; }
 
-    // Information panels: the Info button of the Running (0) or Finished (1)
-    // page, and the panel filled for a list's selected row.
+    // Information panels: the Info button of the Running (0), Finished (1)
+    // or Favourites (2) page.
     void SetInfoShown(int page, bool shown);
     bool InfoShown(int page) const;
-    void ShowTaskInfo(TaskListView& list);
     TaskInfoPanel& RunInfo() const { return *runInfo_; }
 
     // Scheduler: the timers' handlers, also run by tests with a set clock.
@@ -207,7 +200,6 @@ public:
 
     // A dispatch pass, with the dispatch timer off meanwhile.
     void ChkThreadsExecute();
-    void DrawTaskRow(TaskListView& list, int row);
 
     // Task files and text lists: "Sa&ve Tasks..." writes the selected tasks
     // of the page, "&Load Tasks..." adds tasks to Running through an import
@@ -269,8 +261,10 @@ private:
     // TaskListsObserver: rows that join or change are drawn; the filter
     // learns the Running names each time they are written.
     void RowChanged(TaskListKind list, int row) override;
-    void RowsJoined(TaskListView& list, int first, int last);
+    void RowsJoined(TaskListPage& page, int first, int last);
     void Saved(TaskListKind list) override;
+    // The list page of a list.
+    TaskListPage& PageOf(TaskListKind list) const;
     // The mark the Running row of the task shows.
     TTaskMark ShownMark(const TOptions& task) const;
 
@@ -288,6 +282,11 @@ private:
     void ShowPage(PageIndex page) override;
     bool AutoRunOn() const override;
     bool Destroying() const override { return destroying_; }
+    MirrorList& Mirrors() override { return mirrors_; }
+    void PanelChanged() override;
+    void HoldDispatch() override;
+    void RunDispatch() override { ChkThreadsExecute(); }
+    void OfferNewVersion() override;
     void BuildToolbars();
     void BuildStatusIcons();
     void BuildTray();
@@ -296,23 +295,16 @@ private:
     // The task list of the current page; null on the other pages.
     TaskListView* CurrentList() const;
     // The pages behind the tabs: the shared commands go to the one shown.
-    class ListPage;
     class FavouritesTab;
     class LocalTab;
     void BuildPageObjects();
     Page& CurrentPage() const override;
     bool OnPage(int page) const;
     std::unique_ptr<Page> pages_[4];
-    // Delete on the Running or Finished page.
-    void DeleteSelectedTasks(TaskListView& list);
     // Paste on the Local page: the files on the clipboard into its folder.
     void PasteLocalFiles();
-    void SelectionChanged(TaskListView& list);
-    bool ShownInRunInfo(const TOptions& task) const;
     // The progress part of the Running panel, when it shows the task.
     void ShowRunProgress(const TOptions& task, int percent);
-    // Asks about a newer version of the program before a run.
-    void OfferNewVersion();
 
     // Start-up and shut-down.
     void FormCreate(const std::vector<std::string>& parameters);
@@ -327,7 +319,7 @@ private:
     void RestoreStatusColumn();
     void ViewStatusColumnClick(bool shown);
     void LoadLists();
-    void LoadList(TaskListView& list, TaskListKind kind, const std::string& base);
+    void LoadList(TaskListPage& page, const std::string& base);
     bool FormCloseQuery();
     void FormDestroy();
     void SendToTray();
@@ -355,25 +347,15 @@ private:
     // Shared by the pages: copies of tasks join Running, an address goes to
     // the clipboard.
     void AddCopiesToRunning(const std::vector<const TOptions*>& tasks) override;
-    bool MayJoinRunning(TOptions& copy, const std::vector<TOptions*>& known);
+    void AddNewTask(const TOptions& record, bool alwaysStartNow = false) override;
+    void NewDownload() override;
+    bool AcceptedNewTask(TDlgRunProperties& dialog) override;
     void CopyTaskUrl(const TOptions& task) override;
 
     // Captured links: the service and what it asks of the window.
     void BuildCapture();
     // Brings the window up for a dialog about a captured link.
     void BringToFront();
-    // The part of the road that every new task shares (a download here, an
-    // upload chosen on the Local page once that page exists): the dialog
-    // shown until it is cancelled or its task may be added (true then), and
-    // the task added to Running. A task set to start now starts at once when
-    // new tasks start at once, and (an upload of a file chosen on the Local
-    // page) always when alwaysStartNow is given.
-    bool AcceptedNewTask(TDlgRunProperties& dialog);
-    void AddNewTask(const TOptions& record, bool alwaysStartNow = false) override;
-    // afterEdit gets the edited task and its local file before the edit.
-    void ShowTaskProperties(TaskListView& list,
-                            std::function<void(TOptions&, const std::string&)> afterEdit);
-    void KeepPartialFile(TOptions& task, const std::string& previousFile);
 
     // Start with the system: the autostart entry and the menu tick.
     void ApplyAutoStart();
@@ -394,9 +376,6 @@ private:
     // The task dialog's "Other options..." opens the options dialog.
     void OfferOtherOptions(TDlgRunProperties& dialog) override;
 
-    // The records of the selected rows of a list, taken before any dialog
-    // so that a command acts on the tasks chosen whatever the list does.
-    std::vector<TaskRef> SelectedTasks(const TaskListView& list) const;
     void Redraw(const TOptions* task);
 
     TDateTime Now() const override { return context_.clock(); }
@@ -418,10 +397,12 @@ private:
     QElapsedTimer createdAt_;
     TSplashForm* splash_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
+    RunningPage* running_ = nullptr;
+    FinishedPage* finished_ = nullptr;
+    std::unique_ptr<NewTasks> newTasks_;
+    // The lists and panels of the two pages, which own them.
     TaskListView* listRunning_ = nullptr;
     TaskListView* listFinished_ = nullptr;
-    QSplitter* splitRunning_ = nullptr;
-    QSplitter* splitFinished_ = nullptr;
     TaskInfoPanel* runInfo_ = nullptr;
     TaskInfoPanel* finishedInfo_ = nullptr;
     QToolBar* tbarRunning_ = nullptr;
@@ -438,15 +419,9 @@ private:
     bool trayNoticeShown_ = false;
     QAction* showWindowAction_ = nullptr;
     SharedActions shared_;
-    QAction* downlPlay_ = nullptr;
-    QAction* downlPause_ = nullptr;
-    QAction* downlDisable_ = nullptr;
     QAction* generalDelete_ = nullptr;
     QAction* editCopy_ = nullptr;
     QAction* moveToRun_ = nullptr;
-    QAction* finSort_ = nullptr;
-    QAction* runBtnInfo_ = nullptr;
-    QAction* finishedBtnInfo_ = nullptr;
     QAction* viewInfo_ = nullptr;
     QAction* viewStatusColumn_ = nullptr;
     QAction* autoRun_ = nullptr;
@@ -454,7 +429,6 @@ private:
     QAction* monitorBrowser_ = nullptr;
     QAction* generalNew_ = nullptr;
     QAction* editProperties_ = nullptr;
-    QAction* downlSchedule_ = nullptr;
     QAction* startWithSystem_ = nullptr;
     TDlgDeleteTask* deleteDialog_ = nullptr;
     // Task files and favourites: the names last chosen in the file dialogs,
@@ -513,6 +487,7 @@ private:
     void FollowAlternatePage();
     void AlternatesChanged(const TOptions& task) override;
     void ShowFavouriteInfo();
+    void SetFavouritesInfoShown(bool shown);
     // The current page's rows again from its task's entries (select: the
     // address whose row is selected), then the commands.
     void RefreshAlternates(const std::string& select = {});

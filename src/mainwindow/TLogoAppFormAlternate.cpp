@@ -13,6 +13,7 @@
 #include "icons/IconSet.h"
 #include "mainwindow/AlternatePage.h"
 #include "mainwindow/FavouritesPage.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
@@ -224,7 +225,7 @@ void TLogoAppForm::ApplyPasswordsShown() {
 // A worker merged what it learnt (sizes, pings, search hits) into the task:
 // the Running panel shows it, keeping the selected rows.
 void TLogoAppForm::AlternatesChanged(const TOptions& task) {
-    if (!ShownInRunInfo(task))
+    if (!running_->ShowsInInfo(task))
         return;
     runInfo_->ShowAlternates(&task);
     EnableAlternateCommands();

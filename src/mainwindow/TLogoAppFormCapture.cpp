@@ -1,5 +1,6 @@
 // The window's side of captured links: the capture service with what it
 // asks of the window, and the monitor toggles of the Options menu.
+#include "mainwindow/NewTasks.h"
 #include "mainwindow/TLogoAppForm.h"
 
 #include <QAction>
@@ -15,8 +16,8 @@ void TLogoAppForm::BuildCapture() {
         *runInfo_,
         prompter_,
         launch_.pendingTaskFile,
-        [this](NewTaskSource source, const std::string& dropped) {
-            DownlNewExecute(source, dropped);
+        [this](CaptureService::NewTaskSource source, const std::string& dropped) {
+            newTasks_->NewDownload(source, dropped);
         },
         [this] { DownlLoadListExecute(); },
         // Without a task file to load, the tip of the day shows when the
@@ -35,6 +36,8 @@ void TLogoAppForm::BuildCapture() {
     };
     capture_ = new CaptureService(std::move(window), context_.blocks,
                                   std::move(context_.browserFinder), this);
+    newTasks_ = std::make_unique<NewTasks>(static_cast<PageHost&>(*this), *running_, *capture_,
+                                           [this] { BringToFront(); });
 }
 
 void TLogoAppForm::TakeLaunch(const LaunchParameters& launch) {

@@ -13,6 +13,7 @@
 #include "icons/IconSet.h"
 #include "mainwindow/FavouriteRules.h"
 #include "mainwindow/FavouritesPage.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
@@ -328,7 +329,7 @@ void TLogoAppForm::FavAddExecute() {
     TaskListView* list = CurrentList();
     if (!list)
         return;
-    const std::vector<TaskRef> selected = SelectedTasks(*list);
+    const std::vector<TaskRef> selected = PageOf(list->Kind()).SelectedTasks();
     if (selected.empty())
         return;
     std::vector<std::string> names;

@@ -2,6 +2,8 @@
 // dispatcher works on and draws what it reports. Everything but
 // StepsWaiting runs on the GUI thread.
 #include "core/RepeatTime.h"
+#include "mainwindow/FinishedPage.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListModel.h"
@@ -25,23 +27,21 @@ void TLogoAppForm::StepsWaiting() {
 
 // Rows that join a list are drawn; a finished task's row takes its place
 // in the sorted Finished list.
-void TLogoAppForm::RowsJoined(TaskListView& list, int first, int last) {
+void TLogoAppForm::RowsJoined(TaskListPage& page, int first, int last) {
     for (int row = first; row <= last; ++row)
-        DrawTaskRow(list, row);
-    if (&list == listFinished_ && !loadingLists_)
-        list.SortAgain();
+        page.DrawRow(row);
+    if (page.View().Kind() == TaskListKind::Finished && !loadingLists_)
+        page.View().SortAgain();
 }
 
 void TLogoAppForm::RowChanged(TaskListKind list, int row) {
-    DrawTaskRow(list == TaskListKind::Running ? *listRunning_ : *listFinished_, row);
+    PageOf(list).DrawRow(row);
 }
 
-// Whether the task is the selected Running row shown by the information panel.
-bool TLogoAppForm::ShownInRunInfo(const TOptions& task) const {
-    if (!InfoShown(0))
-        return false;
-    const auto rows = listRunning_->SelectedRows();
-    return !rows.empty() && listRunning_->TaskAt(rows.front()) == &task;
+TaskListPage& TLogoAppForm::PageOf(TaskListKind list) const {
+    if (list == TaskListKind::Running)
+        return *running_;
+    return *finished_;
 }
 
 // A run that ended unfinished shows how it ended until the task is drawn
@@ -55,9 +55,9 @@ void TLogoAppForm::RunStateChanged(TOptions& task, TRunState state) {
                                    state == TRunState::EndedRunsAtStart ? kStateRunsAtStart
                                                                         : kStateNone);
     else
-        DrawTaskRow(*listRunning_, row);
-    if (ShownInRunInfo(task))
-        ShowTaskInfo(*listRunning_);
+        running_->DrawRow(row);
+    if (running_->ShowsInInfo(task))
+        running_->ShowTaskInfo();
 }
 
 void TLogoAppForm::WorkBegins() {
@@ -86,8 +86,8 @@ void TLogoAppForm::WorkerEnded() {
 void TLogoAppForm::StatusChanged(const TOptions& task) {
     lists_.Log().Add(task.Id(), {task.Status(), task.Error()});
     Redraw(&task);
-    if (ShownInRunInfo(task))
-        ShowTaskInfo(*listRunning_);
+    if (running_->ShowsInInfo(task))
+        running_->ShowTaskInfo();
     EnableCommands();
 }
 
@@ -101,7 +101,7 @@ void TLogoAppForm::SpeedChanged(const TOptions& task) {
 }
 
 void TLogoAppForm::ShowRunProgress(const TOptions& task, int percent) {
-    if (!ShownInRunInfo(task))
+    if (!running_->ShowsInInfo(task))
         return;
     const int row = listRunning_->RowOf(&task);
     runInfo_->SetProgress(*listRunning_->TaskAt(row), listRunning_->StateImageAt(row), percent,

@@ -1,7 +1,10 @@
-// The window's four pages as `Page`s: what the shared commands do on each,
-// and what entering one shows. The tabs hold them in this order.
+// The window's pages as `Page`s in the order of the tabs: Running and
+// Finished are pages of their own; what the shared commands do on the
+// Favourites and Local pages, and what entering one shows.
 #include "dialogs/HelpContexts.h"
+#include "mainwindow/FinishedPage.h"
 #include "mainwindow/LocalPage.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 
@@ -11,52 +14,6 @@
 #include <QToolBar>
 
 namespace karvelo {
-
-// Running and Finished: a task list with its panel and toolbar.
-class TLogoAppForm::ListPage : public Page {
-public:
-    ListPage(TLogoAppForm& window, TaskListView& list, QToolBar& toolbar, int infoPanel,
-             int helpContext)
-        : w_(window), list_(list), toolbar_(toolbar), infoPanel_(infoPanel),
-          helpContext_(helpContext) {}
-
-    bool Applies(SharedCommand command) const override {
-        return command != SharedCommand::Properties || list_.SelectedRows().size() == 1;
-    }
-    void Run(SharedCommand command) override {
-        switch (command) {
-        case SharedCommand::New:
-        case SharedCommand::Paste:
-            w_.ShowPage(kRunning);
-            w_.DownlNewExecute();
-            return;
-        case SharedCommand::Delete:
-            w_.DeleteSelectedTasks(list_);
-            return;
-        case SharedCommand::Properties:
-            if (&list_ == w_.listRunning_)
-                w_.DownlPropertiesExecute();
-            else
-                w_.ShowTaskProperties(list_, [](TOptions&, const std::string&) {});
-            return;
-        case SharedCommand::CopyUrl:
-            if (const auto rows = list_.SelectedRows(); !rows.empty())
-                w_.CopyTaskUrl(*list_.TaskAt(rows.front()));
-            return;
-        }
-    }
-    void Entered(bool entered) override { toolbar_.setVisible(entered); }
-    TaskListView* List() const override { return &list_; }
-    int InfoPanel() const override { return infoPanel_; }
-    int HelpContext() const override { return helpContext_; }
-
-private:
-    TLogoAppForm& w_;
-    TaskListView& list_;
-    QToolBar& toolbar_;
-    int infoPanel_;
-    int helpContext_;
-};
 
 // Favourites: the groups and their tasks have commands of their own; of
 // the shared ones only New applies, and it does nothing here.
@@ -69,6 +26,8 @@ public:
     void Entered(bool entered) override { w_.TabFavouritesEnter(entered); }
     void EnableCommands() override { w_.EnableFavouriteCommands(); }
     int InfoPanel() const override { return kFavourites; }
+    bool InfoShown() const override { return w_.favouritesBtnInfo_->isChecked(); }
+    void SetInfoShown(bool shown) override { w_.SetFavouritesInfoShown(shown); }
     int HelpContext() const override { return help::kFavouritesPage; }
 
 private:
@@ -94,6 +53,7 @@ public:
             return;
         case SharedCommand::New:
         case SharedCommand::Properties:
+        case SharedCommand::AddToRunning:
             return;
         }
     }
@@ -106,10 +66,8 @@ private:
 };
 
 void TLogoAppForm::BuildPageObjects() {
-    pages_[kRunning] = std::make_unique<ListPage>(*this, *listRunning_, *tbarRunning_, kRunning,
-                                                  help::kRunningPage);
-    pages_[kFinished] = std::make_unique<ListPage>(*this, *listFinished_, *tbarFinished_, kFinished,
-                                                   help::kFinishedPage);
+    pages_[kRunning].reset(running_);
+    pages_[kFinished].reset(finished_);
     pages_[kFavourites] = std::make_unique<FavouritesTab>(*this);
     pages_[kLocal] = std::make_unique<LocalTab>(*this);
 }
@@ -128,6 +86,13 @@ void TLogoAppForm::ShowPage(PageIndex page) {
 
 void TLogoAppForm::ShowStatus(const QString& text) {
     statusText_->setText(text);
+}
+
+// "Info" of the View menu follows the current page's button.
+void TLogoAppForm::PanelChanged() {
+    viewInfo_->setChecked(CurrentPage().InfoShown());
+    FollowAlternatePage();
+    EnableAlternateCommands();
 }
 
 bool TLogoAppForm::AutoRunOn() const {

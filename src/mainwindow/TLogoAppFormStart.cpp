@@ -2,8 +2,10 @@
 #include "engine/ProcessWide.h"
 #include "mainwindow/DialUpService.h"
 #include "mainwindow/FinishActions.h"
+#include "mainwindow/FinishedPage.h"
 #include "mainwindow/FreshWindowSize.h"
 #include "mainwindow/GuiWait.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskListView.h"
@@ -170,7 +172,7 @@ void TLogoAppForm::ViewStatusColumnClick(bool shown) {
 void TLogoAppForm::LoadLists() {
     loadingLists_ = true;
     const ScopeExit loaded([this] { loadingLists_ = false; });
-    LoadList(*listFinished_, TaskListKind::Finished, TaskStore::kFinished);
+    LoadList(*finished_, TaskStore::kFinished);
     std::vector<FavouriteGroup> groups = store_.LoadFavourites();
     std::stable_sort(groups.begin(), groups.end(),
                      [](const FavouriteGroup& a, const FavouriteGroup& b) {
@@ -178,13 +180,14 @@ void TLogoAppForm::LoadLists() {
                                     QString::fromStdString(b.name)) < 0;
                      });
     lists_.LoadFavourites(std::move(groups));
-    LoadList(*listRunning_, TaskListKind::Running, TaskStore::kRunning);
+    LoadList(*running_, TaskStore::kRunning);
 }
 
-void TLogoAppForm::LoadList(TaskListView& list, TaskListKind kind, const std::string& base) {
-    lists_.Load(kind, store_.LoadTaskList(base));
+void TLogoAppForm::LoadList(TaskListPage& page, const std::string& base) {
+    TaskListView& list = page.View();
+    lists_.Load(list.Kind(), store_.LoadTaskList(base));
     for (int row = 0; row < list.RowCount(); ++row)
-        DrawTaskRow(list, row);
+        page.DrawRow(row);
     list.SortBy(0, true);
     list.SelectRow(0);
 }

@@ -210,7 +210,7 @@ TEST_F(AlternatePageTest, DeleteAndDisableFollowTheEntries) {
     // A task that is drawn again (its worker reports) keeps the rows
     // selected and the text typed.
     Type("http://typed.example.net/");
-    window->ShowTaskInfo(window->ListRunning());
+    window->Running().ShowTaskInfo();
     EXPECT_EQ(Page().SelectedRows(), (std::vector<int>{0, 1}));
     EXPECT_EQ(Page().Edit().text(), "http://typed.example.net/");
     window->AltDisableExecute();
@@ -315,7 +315,7 @@ TEST_F(AlternatePageTest, PingAndCheckRefuseWithoutAddressesOrWhileTheTaskRuns) 
     Type(Mirror("b/file.zip"));
     window->AlternateAddExecute();
     window->ListRunning().SelectRow(0);
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     window->ChkAltUrlsExecute();
     EXPECT_EQ(LastTitle(), "This task is running");
     EXPECT_EQ(optionDialogs, 0);
@@ -363,7 +363,7 @@ TEST_F(AlternatePageTest, SearchingForMoreNeedsServersAndGoesOnWithTheDownload) 
     EXPECT_FALSE(task.ForceSearch());
     task.HTTPSearchServers().Clear();
 
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     task.SetStartAddress(Mirror("a/file.zip"));
     window->AlternateSearchExecute();
     EXPECT_EQ(optionDialogs, 1);

@@ -34,7 +34,7 @@ protected:
     }
     void RunAll() {
         SelectAll();
-        window->DownlPlayExecute();
+        window->Running().DownlPlayExecute();
         ASSERT_TRUE(WaitFor([&] { return CountState(TStanURL::stRunning) == RowCount(); }));
     }
     int RowCount() { return window->ListRunning().RowCount(); }
@@ -64,11 +64,11 @@ TEST_F(CommandsHoldTasks, StopTickCaptureAndDeleteCompleteWhileAStoppedWorkerEnd
     QTimer::singleShot(0, [&] { eventLoopTurned = true; });
 
     Select({"a.bin"});
-    window->DownlPauseExecute(); // a's worker ends on its own
+    window->Running().DownlPauseExecute(); // a's worker ends on its own
     window->TimerOneMinTimer();
     QGuiApplication::clipboard()->setText("http://mirror.example/b.bin");
     Select({"b.bin"});
-    window->DownlPauseExecute();
+    window->Running().DownlPauseExecute();
     Select({"a.bin"});
     DeleteAnswering(false);
     window->GeneralDeleteExecute();
@@ -95,7 +95,7 @@ TEST_F(CommandsHoldTasks, ChangesArrivingWhileTheListsAreHeldWaitInLine) {
     Open();
     window->GlobalSettings().SetStartPrevious(TStartPrevious::spAsk);
     Select({"run.bin", "gone.bin"});
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_TRUE(WaitFor([&] { return CountState(TStanURL::stRunning) == 2; }));
     MonitorClipboardFor("*.bin");
     DeleteAnswering(false);
@@ -103,7 +103,7 @@ TEST_F(CommandsHoldTasks, ChangesArrivingWhileTheListsAreHeldWaitInLine) {
     TOptions* late = Named("late.bin");
     prompter.whileAsking = [&] {
         Select({"run.bin"});
-        window->DownlPauseExecute();
+        window->Running().DownlPauseExecute();
         Select({"gone.bin"});
         window->GeneralDeleteExecute();
         QGuiApplication::clipboard()->setText("http://mirror.example/run.bin");

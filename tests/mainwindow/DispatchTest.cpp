@@ -37,7 +37,7 @@ TEST_F(Dispatch, TwoConnectionsRunTwoOfFiveTasksAndTheRestWait) {
     OpenWith(5);
     window->GlobalSettings().SetMaxConnections(2);
     SelectAll();
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     EXPECT_EQ(window->ThreadCount(), 2);
     EXPECT_EQ(window->QueueCount(), 3);
     EXPECT_TRUE(WaitFor([&] { return RowsWithState(kStateRunning) == 2; }));
@@ -65,7 +65,7 @@ TEST_F(Dispatch, LoweringTheLimitRequeuesTheLowestPriorities) {
     for (int row = 0; row < 3; ++row)
         Task(row).SetPriority(priorities[row]);
     SelectAll();
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_EQ(window->ThreadCount(), 3);
     ASSERT_TRUE(WaitFor([&] { return CountState(TStanURL::stRunning) == 3; }));
 
@@ -88,7 +88,7 @@ TEST_F(Dispatch, ALowTaskIsHandedTheOnlyThreadFirst) {
     Task(0).SetPriority(TThreadPriority::tpHigher);
     Task(1).SetPriority(TThreadPriority::tpLowest);
     SelectAll();
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_EQ(window->ThreadCount(), 1);
     EXPECT_TRUE(WaitFor([&] { return Task(1).State() == TStanURL::stRunning; }));
     EXPECT_EQ(Task(0).State(), TStanURL::stWaiting);
@@ -103,11 +103,11 @@ TEST_F(Dispatch, RunLeavesDisabledAndRunningTasksAloneAndReportsInvalidOnes) {
     upload->SetSaveToFile((home / "no such file").string());
     upload->SetEnabled(true);
     const int uploadRow = AddRunning(std::move(upload));
-    window->DrawTaskRow(window->ListRunning(), uploadRow);
+    window->Running().DrawRow(uploadRow);
     EXPECT_EQ(window->ListRunning().StateImageAt(uploadRow), kStateInvalid);
 
     SelectAll();
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     EXPECT_EQ(window->ThreadCount(), 1);
     EXPECT_EQ(Task(0).State(), TStanURL::stReady);
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(Dispatch, RunLeavesDisabledAndRunningTasksAloneAndReportsInvalidOnes) {
               "Some properties for task no such file are not correct.\r\n"
               "Please set them by pressing Alt-Enter.");
 
-    window->DownlPlayExecute(); // a task handed to a thread is not queued again
+    window->Running().DownlPlayExecute(); // a task handed to a thread is not queued again
     EXPECT_EQ(window->ThreadCount(), 1);
     EXPECT_EQ(window->QueueCount(), 0);
 }
@@ -124,9 +124,9 @@ TEST_F(Dispatch, RunLeavesDisabledAndRunningTasksAloneAndReportsInvalidOnes) {
 TEST_F(Dispatch, StopSetsUserStoppedSoTheFinishCheckDoesNotRun) {
     OpenWith(1);
     SelectAll();
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_EQ(window->ThreadCount(), 1);
-    window->DownlPauseExecute();
+    window->Running().DownlPauseExecute();
     EXPECT_TRUE(window->UserStopped());
     EXPECT_FALSE(window->TasksActive());
     EXPECT_EQ(Task(0).State(), TStanURL::stReady);
@@ -136,7 +136,7 @@ TEST_F(Dispatch, StopSetsUserStoppedSoTheFinishCheckDoesNotRun) {
 TEST_F(Dispatch, ARunningTaskIsStoredAsReady) {
     OpenWith(1);
     SelectAll();
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_TRUE(WaitFor([&] { return Task(0).State() == TStanURL::stRunning; }));
     window.reset(); // stops the worker and writes the lists
 
@@ -150,7 +150,7 @@ TEST_F(Dispatch, ClosingWithRunningTasksAsksAndNoKeepsTheProgramOpen) {
     OpenWith(1);
     trayAvailable = [] { return true; };
     SelectAll();
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     prompter.answers.push_back(MsgButton::No);
     EXPECT_FALSE(window->close());
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -158,7 +158,7 @@ TEST_F(Dispatch, ClosingWithRunningTasksAsksAndNoKeepsTheProgramOpen) {
     EXPECT_EQ(prompter.messages[0].title, "Exit Karvelo?");
     EXPECT_EQ(window->ThreadCount(), 1);
 
-    window->DownlPauseExecute();
+    window->Running().DownlPauseExecute();
     window->show();
     EXPECT_FALSE(window->close()); // nothing runs: the window goes to the tray
     EXPECT_TRUE(window->isHidden());
@@ -229,7 +229,7 @@ TEST_F(Dispatch, CopyUrlSelectAllAndSortByFinishTime) {
     window->Dispatcher().MoveToFinished(*window->ListRunning().TaskAt(0));
     window->Dispatcher().MoveToFinished(*window->ListRunning().TaskAt(0));
     ASSERT_EQ(window->ListFinished().RowCount(), 2);
-    window->BtnFinSortClick();
+    window->Finished().BtnFinSortClick();
     EXPECT_EQ(window->ListFinished().TaskAt(0)->LastFinish(), 46000);
     EXPECT_EQ(window->ListFinished().TaskAt(1)->LastFinish(), 46001);
 }

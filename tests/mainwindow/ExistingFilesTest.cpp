@@ -50,7 +50,7 @@ protected:
     bool RunRow(int row) {
         window->ListRunning().SelectRow(row);
         const TaskId id = Task(row).Id();
-        window->DownlPlayExecute();
+        window->Running().DownlPlayExecute();
         return WaitFor([&] {
             for (int r = 0; r < window->ListRunning().RowCount(); ++r)
                 if (Task(r).Id() == id)

@@ -198,7 +198,7 @@ TEST_F(LocalPageTest, AddToRunningRefusesAFolderAndOpensAnUploadForAFile) {
     ASSERT_EQ(window->ListRunning().RowCount(), 1);
     EXPECT_EQ(window->ListRunning().TaskAt(0)->TaskType(), TTaskType::tskUpload);
     EXPECT_TRUE(window->TasksActive()) << "started at once";
-    window->DownlPauseExecute();
+    window->Running().DownlPauseExecute();
 }
 
 TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {

@@ -109,7 +109,7 @@ TEST_F(PageCommands, RunOffersANewerVersionOnce) {
     Open();
     window->GlobalSettings().SetNewestVersion("99.5");
     prompter.answers.push_back(MsgButton::No);
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, "New version available");
     EXPECT_EQ(prompter.messages[0].text,
@@ -118,7 +118,7 @@ TEST_F(PageCommands, RunOffersANewerVersionOnce) {
     const std::string own = QByteArray::number(kProgramVersion).toStdString();
     for (const std::string& version : {std::string(), std::string("abc"), std::string("0"), own}) {
         window->GlobalSettings().SetNewestVersion(version);
-        window->DownlPlayExecute();
+        window->Running().DownlPlayExecute();
     }
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
@@ -144,7 +144,7 @@ TEST_F(PageCommands, WhatIsSavedDoesNotDependOnWhatWasPainted) {
     EXPECT_EQ(stored[0]->CurrentSize(), 5000);
     EXPECT_EQ(stored[0]->WebAddress(), doubled);
 
-    window->DrawTaskRow(window->ListRunning(), 0);
+    window->Running().DrawRow(0);
     EXPECT_EQ(Task(0).CurrentSize(), 0);
     EXPECT_EQ(Task(0).WebAddress(), "http://127.0.0.1/a/gone.zip");
     EXPECT_EQ(window->ListRunning().Text(0, 1), "0%");

@@ -36,7 +36,7 @@ protected:
     }
     bool RunAndWait() {
         window->ListRunning().SelectRow(0);
-        window->DownlPlayExecute();
+        window->Running().DownlPlayExecute();
         return WaitFor([&] {
             return window->ListRunning().RowCount() == 0 ||
                    (Task(0).State() == TStanURL::stReady && !window->Dispatcher().IsBusy(Task(0)));

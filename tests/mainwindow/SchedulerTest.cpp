@@ -249,7 +249,7 @@ TEST_F(Scheduler, WorkThatEndsByItselfIsCheckedEveryTime) {
     Open();
     QSignalSpy done(window.get(), &TLogoAppForm::allWorkDone);
     window->ListRunning().SelectRow(0);
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_TRUE(RunsEnd());
     EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(window->UserStopped()) << "only a Stop keeps the finish actions away";
@@ -278,7 +278,7 @@ TEST_F(Scheduler, WorkThatEndsByItselfStopsTheWorkTimeTimers) {
     Open();
     clock = [this] { return day + 10 * kHour; };
     window->ListRunning().selectAll();
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_EQ(Task(0).State(), TStanURL::stWaiting) << "held back by its quiet hours";
     ASSERT_TRUE(Timer("WorkTimeTimer").isActive());
     ASSERT_TRUE(RunsEnd());

@@ -99,7 +99,7 @@ TEST_F(TaskDialogCommands, NewTasksStartAsScheduled) {
     window->GeneralNewExecute();
     ASSERT_EQ(window->ListRunning().RowCount(), 2);
     EXPECT_TRUE(window->TasksActive()) << "started at once";
-    window->DownlPauseExecute();
+    window->Running().DownlPauseExecute();
 }
 
 // Properties: a task that runs is shown read only and stays as it is; an
@@ -113,7 +113,7 @@ TEST_F(TaskDialogCommands, PropertiesEditIdleTasksAndOnlyShowBusyOnes) {
     TOptions& runningTask = Task(0);
     TOptions& idleTask = Task(1);
     window->ListRunning().SelectRow(0);
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_TRUE(window->Dispatcher().IsBusy(runningTask));
     answer = [](TDlgRunProperties& dialog) {
         dialog.findChild<QPlainTextEdit*>("MemoComment")->setPlainText("");
@@ -138,7 +138,7 @@ TEST_F(TaskDialogCommands, PropertiesEditIdleTasksAndOnlyShowBusyOnes) {
     const TaskList saved = SavedRunning();
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1]->Comment(), "");
-    window->DownlPauseExecute();
+    window->Running().DownlPauseExecute();
 }
 
 TEST_F(TaskDialogCommands, PropertiesOfATaskThatLeftTheListChangeNothing) {
@@ -174,7 +174,7 @@ TEST_F(TaskDialogCommands, ScheduleSetsTheStartOfEverySelectedTask) {
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     };
-    window->DownlScheduleExecute();
+    window->Running().DownlScheduleExecute();
     EXPECT_EQ(presetStarts, std::vector<TStart>{TStart::startAt});
     for (int row : {0, 2}) {
         EXPECT_EQ(Task(row).Start(), TStart::startAt);
@@ -187,7 +187,7 @@ TEST_F(TaskDialogCommands, ScheduleSetsTheStartOfEverySelectedTask) {
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     };
-    window->DownlScheduleExecute();
+    window->Running().DownlScheduleExecute();
     EXPECT_EQ(Task(0).Start(), TStart::startNowAll);
     EXPECT_EQ(Task(2).Start(), TStart::startNowAll);
 }

@@ -83,7 +83,7 @@ protected:
 TEST_F(TaskFiles, TasksSavedDeletedAndLoadedBackAreTheSame) {
     OpenWith({"a.bin", "b.bin", "c.bin"});
     window->ListRunning().SelectRow(window->ListRunning().RowOf(Named("b.bin")));
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     ASSERT_TRUE(WaitFor([&] { return Named("b.bin")->State() == TStanURL::stRunning; }));
     SelectAll();
     std::map<std::string, std::string> exported;

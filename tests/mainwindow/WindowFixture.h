@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/FinishedPage.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/WindowContext.h"

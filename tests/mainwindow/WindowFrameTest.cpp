@@ -46,12 +46,12 @@ TEST_F(WindowFrame, StoppingTheLastTaskStopsTheWorkTimeTick) {
     Open();
     window->GlobalSettings().SetUseMaxWorkTime(true);
     window->GlobalSettings().SetMaxWorkTime(1.0 / 24);
-    window->DownlPlayExecute();
+    window->Running().DownlPlayExecute();
     auto* tick = window->findChild<QTimer*>("Timer30s");
     auto* maximum = window->findChild<QTimer*>("WorkTimeTimer");
     EXPECT_TRUE(tick->isActive());
     EXPECT_TRUE(maximum->isActive());
-    window->DownlPauseExecute();
+    window->Running().DownlPauseExecute();
     EXPECT_FALSE(window->TasksActive());
     EXPECT_FALSE(tick->isActive());
     EXPECT_FALSE(maximum->isActive());

@@ -1,6 +1,7 @@
 // Draws the main window offscreen with a few tasks, some of them running,
 // and writes the pictures shown in the README:
 //   window_screenshots OUTPUT_FOLDER
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListView.h"
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
     for (int row = 0; row < list.RowCount(); ++row)
         if (list.TaskAt(row)->CurrentSize() > 0)
             list.SetRowSelected(row, true);
-    window.DownlPlayExecute();
+    window.Running().DownlPlayExecute();
     Settle(800);
     window.grab().save(QString::fromStdString(out + "/main-window.png"));
 
