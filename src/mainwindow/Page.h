@@ -34,6 +34,12 @@ public:
     virtual int InfoPanel() const { return -1; }
     // The help page that tells of it.
     virtual int HelpContext() const = 0;
+    // Its information panel, and whether it is shown; none on a page
+    // without one.
+    virtual TaskInfoPanel* Panel() const { return nullptr; }
+    virtual bool InfoShown() const { return false; }
+    // The task of its first selected row; none without a selection.
+    virtual TOptions* SelectedTask() const { return nullptr; }
 };
 
 } // namespace karvelo

@@ -77,6 +77,11 @@ public:
     // "&Load Tasks...": tasks from a file join Running through the import
     // dialog (the pending task file when one waits).
     virtual void LoadTasks() = 0;
+    // A dispatch pass now: tasks just started get their workers.
+    virtual void DispatchNow() = 0;
+    // The new-download dialog, shown until it is cancelled or its task may
+    // join Running (true then); captured links wait while it is open.
+    virtual bool AcceptedNewDownload(TDlgRunProperties& dialog) = 0;
 
 protected:
     ~PageHost() = default;

@@ -134,7 +134,9 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     BuildTaskFileCommands();
     BuildFavouriteCommands();
     BuildLocalCommands();
-    BuildAlternateCommands();
+    alternates_ = std::make_unique<AlternateCommands>(static_cast<PageHost&>(*this));
+    for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favouritesInfo_})
+        alternates_->Attach(*panel);
     BuildStatusIcons();
     BuildTray();
     BuildTimers();
@@ -435,7 +437,7 @@ void TLogoAppForm::PageChanged() {
         page->Entered(page.get() == &shown);
     viewInfo_->setEnabled(shown.InfoPanel() >= 0);
     viewInfo_->setChecked(InfoShown(shown.InfoPanel()));
-    FollowAlternatePage();
+    alternates_->FollowPage();
     if (TaskListView* list = CurrentList()) {
         if (list->SelectedRows().empty() && list->RowCount() > 0)
             list->SelectRow(0);
@@ -470,7 +472,7 @@ void TLogoAppForm::EnableCommands() {
     editCopy_->setEnabled(transfer);
     statusText_->setText(transfer ? QString::fromStdString(ShownAddress(*task)) : QString());
     CurrentPage().EnableCommands();
-    EnableAlternateCommands();
+    alternates_->EnableCommands();
 }
 
 void TLogoAppForm::ShowAtStart() {

@@ -43,8 +43,8 @@ void TLogoAppForm::CopyTaskUrl(const TOptions& task) {
 // Local page, the selected files and folders. While the shown alternate
 // list has the focus, its selected addresses instead.
 void TLogoAppForm::GeneralDeleteExecute() {
-    if (AlternateListFocused()) {
-        AlternateDeleteExecute();
+    if (alternates_->ListFocused()) {
+        alternates_->Delete();
         return;
     }
     CurrentPage().Run(SharedCommand::Delete);

@@ -45,7 +45,7 @@ void TLogoAppForm::SetInfoShown(int page, bool shown) {
         else
             ShowTaskInfo(page == 0 ? *listRunning_ : *listFinished_);
     }
-    FollowAlternatePage();
+    alternates_->FollowPage();
 }
 
 void TLogoAppForm::ShowTaskInfo(TaskListView& list) {
@@ -60,7 +60,7 @@ void TLogoAppForm::ShowTaskInfo(TaskListView& list) {
     panel.ShowStatusLog(task ? lists_.Log().Of(task->Id()) : std::deque<StatusLine>{});
     if (panel.ShowAlternates(task))
         panel.Alternates().CopySelectionToEdit();
-    EnableAlternateCommands();
+    alternates_->EnableCommands();
 }
 
 void TLogoAppForm::ShowFavouriteInfo() {
@@ -71,7 +71,12 @@ void TLogoAppForm::ShowFavouriteInfo() {
     favouritesInfo_->ShowTask(task, -1, autoRun_->isChecked(), Now());
     if (favouritesInfo_->ShowAlternates(task))
         favouritesInfo_->Alternates().CopySelectionToEdit();
-    EnableAlternateCommands();
+    alternates_->EnableCommands();
+}
+
+void TLogoAppForm::AlternatesChanged(const TOptions& task) {
+    if (ShownInRunInfo(task))
+        alternates_->TaskChanged(*runInfo_, task);
 }
 
 } // namespace karvelo

@@ -45,10 +45,7 @@ void TLogoAppForm::DownlNewExecute(NewTaskSource source, const std::string& drop
                             fill->localFile);
     dialog.ShowAsDownload(capture_->TakeCapturedReferer());
 
-    capture_->SetNewTaskOpen(true);
-    const bool accepted = AcceptedNewTask(dialog);
-    capture_->SetNewTaskOpen(false);
-    if (accepted)
+    if (AcceptedNewDownload(dialog))
         AddNewTask(dialog.OwnOptions());
     capture_->NewTaskClosed();
 }
@@ -64,6 +61,13 @@ bool TLogoAppForm::AcceptedNewTask(TDlgRunProperties& dialog) {
         dialog.SetLocalFile(localFile);
     }
     return false;
+}
+
+bool TLogoAppForm::AcceptedNewDownload(TDlgRunProperties& dialog) {
+    capture_->SetNewTaskOpen(true);
+    const bool accepted = AcceptedNewTask(dialog);
+    capture_->SetNewTaskOpen(false);
+    return accepted;
 }
 
 // The new task joins the end of the Running list (in line with other list

@@ -1,6 +1,7 @@
 // The window's four pages as `Page`s: what the shared commands do on each,
 // and what entering one shows. The tabs hold them in this order.
 #include "dialogs/HelpContexts.h"
+#include "mainwindow/FavouritesPage.h"
 #include "mainwindow/LocalPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
@@ -15,9 +16,9 @@ namespace karvelo {
 // Running and Finished: a task list with its panel and toolbar.
 class TLogoAppForm::ListPage : public Page {
 public:
-    ListPage(TLogoAppForm& window, TaskListView& list, QToolBar& toolbar, int infoPanel,
-             int helpContext)
-        : w_(window), list_(list), toolbar_(toolbar), infoPanel_(infoPanel),
+    ListPage(TLogoAppForm& window, TaskListView& list, QToolBar& toolbar, TaskInfoPanel& panel,
+             int infoPanel, int helpContext)
+        : w_(window), list_(list), toolbar_(toolbar), panel_(panel), infoPanel_(infoPanel),
           helpContext_(helpContext) {}
 
     bool Applies(SharedCommand command) const override {
@@ -49,11 +50,18 @@ public:
     TaskListView* List() const override { return &list_; }
     int InfoPanel() const override { return infoPanel_; }
     int HelpContext() const override { return helpContext_; }
+    TaskInfoPanel* Panel() const override { return &panel_; }
+    bool InfoShown() const override { return w_.InfoShown(infoPanel_); }
+    TOptions* SelectedTask() const override {
+        const auto rows = list_.SelectedRows();
+        return rows.empty() ? nullptr : list_.TaskAt(rows.front());
+    }
 
 private:
     TLogoAppForm& w_;
     TaskListView& list_;
     QToolBar& toolbar_;
+    TaskInfoPanel& panel_;
     int infoPanel_;
     int helpContext_;
 };
@@ -70,6 +78,12 @@ public:
     void EnableCommands() override { w_.EnableFavouriteCommands(); }
     int InfoPanel() const override { return kFavourites; }
     int HelpContext() const override { return help::kFavouritesPage; }
+    TaskInfoPanel* Panel() const override { return w_.favouritesInfo_; }
+    bool InfoShown() const override { return w_.InfoShown(kFavourites); }
+    TOptions* SelectedTask() const override {
+        const auto rows = w_.listFavourites_->SelectedRows();
+        return rows.empty() ? nullptr : w_.listFavourites_->TaskAt(rows.front());
+    }
 
 private:
     TLogoAppForm& w_;
@@ -106,10 +120,10 @@ private:
 };
 
 void TLogoAppForm::BuildPageObjects() {
-    pages_[kRunning] = std::make_unique<ListPage>(*this, *listRunning_, *tbarRunning_, kRunning,
-                                                  help::kRunningPage);
-    pages_[kFinished] = std::make_unique<ListPage>(*this, *listFinished_, *tbarFinished_, kFinished,
-                                                   help::kFinishedPage);
+    pages_[kRunning] = std::make_unique<ListPage>(*this, *listRunning_, *tbarRunning_, *runInfo_,
+                                                  kRunning, help::kRunningPage);
+    pages_[kFinished] = std::make_unique<ListPage>(*this, *listFinished_, *tbarFinished_,
+                                                   *finishedInfo_, kFinished, help::kFinishedPage);
     pages_[kFavourites] = std::make_unique<FavouritesTab>(*this);
     pages_[kLocal] = std::make_unique<LocalTab>(*this);
 }
