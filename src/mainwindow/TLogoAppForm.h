@@ -489,8 +489,8 @@ private:
     TaskInfoPanel* favouritesInfo_ = nullptr;
     QSplitter* splitFavouritesInfo_ = nullptr;
     QAction* favouritesBtnInfo_ = nullptr;
-    // The alternate page's commands: gone first, so that no focus change
-    // while the widgets go reaches them.
+    // The alternate page's commands; declared last, so the first member to
+    // go (while the pages' widgets go they see Destroying()).
     std::unique_ptr<AlternateCommands> alternates_;
 };
 
