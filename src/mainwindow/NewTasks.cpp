@@ -48,12 +48,16 @@ void NewTasks::NewDownload(Source source, const std::string& droppedText) {
                             fill->localFile);
     dialog.ShowAsDownload(capture_.TakeCapturedReferer());
 
+    if (AcceptedDownload(dialog))
+        Add(dialog.OwnOptions());
+    capture_.NewTaskClosed();
+}
+
+bool NewTasks::AcceptedDownload(TDlgRunProperties& dialog) {
     capture_.SetNewTaskOpen(true);
     const bool accepted = Accepted(dialog);
     capture_.SetNewTaskOpen(false);
-    if (accepted)
-        Add(dialog.OwnOptions());
-    capture_.NewTaskClosed();
+    return accepted;
 }
 
 bool NewTasks::Accepted(TDlgRunProperties& dialog) {

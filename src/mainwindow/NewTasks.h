@@ -40,6 +40,9 @@ public:
     // OK is taken only for a task that may be added; otherwise the dialog
     // shows again, with a free local file name where one was suggested.
     bool Accepted(TDlgRunProperties& dialog);
+    // The same for the new-download dialog: captured links wait while it
+    // is open.
+    bool AcceptedDownload(TDlgRunProperties& dialog);
 
 private:
     bool MayJoinRunning(TOptions& copy, const std::vector<TOptions*>& known);

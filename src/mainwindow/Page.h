@@ -39,6 +39,10 @@ public:
     virtual void SetInfoShown(bool) {}
     // The help page that tells of it.
     virtual int HelpContext() const = 0;
+    // Its information panel; none on a page without one.
+    virtual TaskInfoPanel* Panel() const { return nullptr; }
+    // The task of its first selected row; none without a selection.
+    virtual TOptions* SelectedTask() const { return nullptr; }
 };
 
 } // namespace karvelo

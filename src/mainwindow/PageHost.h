@@ -94,6 +94,9 @@ public:
     // "&Load Tasks...": tasks from a file join Running through the import
     // dialog (the pending task file when one waits).
     virtual void LoadTasks() = 0;
+    // The new-download dialog, shown until it is cancelled or its task may
+    // join Running (true then); captured links wait while it is open.
+    virtual bool AcceptedNewDownload(TDlgRunProperties& dialog) = 0;
 
 protected:
     ~PageHost() = default;

@@ -125,7 +125,9 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     BuildTaskFileCommands();
     BuildFavouriteCommands();
     BuildLocalCommands();
-    BuildAlternateCommands();
+    alternates_ = std::make_unique<AlternateCommands>(static_cast<PageHost&>(*this));
+    for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favouritesInfo_})
+        alternates_->Attach(*panel);
     BuildStatusIcons();
     BuildTray();
     BuildTimers();
@@ -163,8 +165,8 @@ TLogoAppForm::~TLogoAppForm() {
 void TLogoAppForm::BuildPages() {
     listRunning_ = &running_->View();
     listFinished_ = &finished_->View();
-    runInfo_ = &running_->Panel();
-    finishedInfo_ = &finished_->Panel();
+    runInfo_ = running_->Panel();
+    finishedInfo_ = finished_->Panel();
     for (TaskListPage* page :
          {static_cast<TaskListPage*>(running_), static_cast<TaskListPage*>(finished_)})
         connect(&page->View().Model(), &TaskListModel::rowsJoined, this,
@@ -314,7 +316,7 @@ void TLogoAppForm::BuildActions() {
     QMenu* connection = addMenu("MenuConnection", tr("Co&nnection"));
     dialUp_ = new DialUpService(
         Services(), [this]() -> TaskDispatcher& { return *dispatcher_; },
-        [this] { ChkThreadsExecute(); }, *connection, running_->Panel(), this);
+        [this] { ChkThreadsExecute(); }, *connection, *running_->Panel(), this);
     finishActions_->Use(*context_.powerOff, *context_.dialUp, *context_.soundPlayer);
     dialUp_->Use(*context_.dialUp);
 
@@ -394,7 +396,7 @@ void TLogoAppForm::PageChanged() {
         page->Entered(page.get() == &shown);
     viewInfo_->setEnabled(shown.InfoPanel() >= 0);
     viewInfo_->setChecked(InfoShown(shown.InfoPanel()));
-    FollowAlternatePage();
+    alternates_->FollowPage();
     if (TaskListView* list = shown.List();
         list && list->SelectedRows().empty() && list->RowCount() > 0)
         list->SelectRow(0);
@@ -410,7 +412,7 @@ void TLogoAppForm::EnableCommands() {
         shared->setEnabled(false);
     statusText_->clear();
     CurrentPage().EnableCommands();
-    EnableAlternateCommands();
+    alternates_->EnableCommands();
 }
 
 void TLogoAppForm::ShowAtStart() {

@@ -7,6 +7,7 @@
 #include "core/StatusLog.h"
 #include "core/TaskDispatcher.h"
 #include "core/TaskLists.h"
+#include "mainwindow/AlternateCommands.h"
 #include "mainwindow/CaptureService.h"
 #include "mainwindow/Page.h"
 #include "mainwindow/PageHost.h"
@@ -19,11 +20,9 @@
 #include "store/TaskStore.h"
 
 #include <QElapsedTimer>
-#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,26 +215,11 @@ public:
     QTreeWidget& TreeFavourites() const { return *treeFavourites_; }
     FavouriteListView& ListFavourites() const { return *listFavourites_; }
 
-    // The alternate page of the information panels (Running, Finished and
-    // Favourites), with its own toolbar: the Alternate menu shows while the
-    // page does (other pages hide it), and the commands act on the selected
-    // task of the current page.
-    void ShowAlternateMenu(bool shown);
     TaskInfoPanel& FinishedInfo() const { return *finishedInfo_; }
     TaskInfoPanel& FavouritesInfo() const { return *favouritesInfo_; }
-    void AlternateAddExecute();
-    void AlternateSetExecute();
-    void AlternateDeleteExecute();
-    void AltDisableExecute();
-    void AlternateSaveExecute();
-    void AlternateLoadExecute();
-    void AlternateSearchExecute();
-    void AlternateGoToPageExecute();
-    void PingAltUrlsExecute();
-    void ChkAltUrlsExecute();
-    // "&Run from this location" / "Add to &running": the download goes on
-    // from the selected address, or a new task is made from it.
-    void AlternateAddToRunExecute();
+    // The commands of the panels' alternate page, on the current page's
+    // selected task.
+    AlternateCommands& Alternates() const { return *alternates_; }
 
 signals:
     // Closing was allowed: the program ends.
@@ -350,6 +334,7 @@ private:
     void AddNewTask(const TOptions& record, bool alwaysStartNow = false) override;
     void NewDownload() override;
     bool AcceptedNewTask(TDlgRunProperties& dialog) override;
+    bool AcceptedNewDownload(TDlgRunProperties& dialog) override;
     void CopyTaskUrl(const TOptions& task) override;
 
     // Captured links: the service and what it asks of the window.
@@ -470,61 +455,17 @@ private:
     FinishActions* finishActions_ = nullptr;
     DialUpService* dialUp_ = nullptr;
 
-    // The alternate page: the page, task and panel a command acts on.
-    struct AltView {
-        int page = -1;
-        TOptions* task = nullptr;
-        TaskInfoPanel* panel = nullptr;
-    };
-    AltView CurrentAlternates() const;
-    // The shown alternate list of the current page has the focus: Delete
-    // acts on its rows.
-    bool AlternateListFocused() const;
-    // The entry of the first selected row of the view's page; -1 for none.
-    int SelectedAltEntry(const AltView& view) const;
-    void BuildAlternateCommands();
-    // The menu follows the current page's panel.
-    void FollowAlternatePage();
+    // A worker's merge into a task reaches the alternate page of the
+    // Running panel that shows it.
     void AlternatesChanged(const TOptions& task) override;
     void ShowFavouriteInfo();
     void SetFavouritesInfoShown(bool shown);
-    // The current page's rows again from its task's entries (select: the
-    // address whose row is selected), then the commands.
-    void RefreshAlternates(const std::string& select = {});
-    // The alternate pages show the servers' passwords only while the
-    // settings show passwords.
-    void ApplyPasswordsShown();
-    void EnableAlternateCommands();
-    // Runs a change of the task's entries in line with other changes of the
-    // lists, and only while the task is still in its list; the change says
-    // whether the list is to be written.
-    void ChangeAlternates(const AltView& view, std::function<bool(TOptions&)> change);
-    // Add and Set: the typed address checked and completed for the task.
-    std::optional<std::string> CheckedEditAddress(const AltView& view);
-    void PutAlternate(const AltView& view, const std::string& url, bool replaceSelected);
-    void AltEntryChecked(int page, const std::string& address, bool checked);
-    void RunFromAlternate(const AltView& view, const std::string& address);
-    void NewTaskFromAlternate(const TOptions& source, const std::string& address);
     TaskInfoPanel* favouritesInfo_ = nullptr;
     QSplitter* splitFavouritesInfo_ = nullptr;
     QAction* favouritesBtnInfo_ = nullptr;
-    QMenu* menuAlternate_ = nullptr;
-    QAction* alternateAdd_ = nullptr;
-    QAction* alternateSet_ = nullptr;
-    QAction* alternateDelete_ = nullptr;
-    QAction* altDisable_ = nullptr;
-    QAction* alternateSave_ = nullptr;
-    QAction* alternateLoad_ = nullptr;
-    QAction* alternateSearch_ = nullptr;
-    QAction* alternateGoToPage_ = nullptr;
-    QAction* pingAltUrls_ = nullptr;
-    QAction* chkAltUrls_ = nullptr;
-    QAction* alternateAddToRun_ = nullptr;
-    // The name last chosen for a list of addresses.
-    std::string altListFileName_;
-    // The commands' copy and paste keys, held while an alternate edit box
-    // has the focus.
-    std::vector<std::pair<QAction*, QList<QKeySequence>>> heldClipboardKeys_;
+    // The alternate page's commands; declared last, so the first member to
+    // go (while the pages' widgets go they see Destroying()).
+    std::unique_ptr<AlternateCommands> alternates_;
 };
 
 } // namespace karvelo

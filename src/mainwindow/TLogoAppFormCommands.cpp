@@ -44,8 +44,8 @@ void TLogoAppForm::CopyTaskUrl(const TOptions& task) {
 // Local page, the selected files and folders. While the shown alternate
 // list has the focus, its selected addresses instead.
 void TLogoAppForm::GeneralDeleteExecute() {
-    if (AlternateListFocused()) {
-        AlternateDeleteExecute();
+    if (alternates_->ListFocused()) {
+        alternates_->Delete();
         return;
     }
     CurrentPage().Run(SharedCommand::Delete);
@@ -80,6 +80,10 @@ void TLogoAppForm::AddNewTask(const TOptions& record, bool alwaysStartNow) {
 
 bool TLogoAppForm::AcceptedNewTask(TDlgRunProperties& dialog) {
     return newTasks_->Accepted(dialog);
+}
+
+bool TLogoAppForm::AcceptedNewDownload(TDlgRunProperties& dialog) {
+    return newTasks_->AcceptedDownload(dialog);
 }
 
 void TLogoAppForm::AddCopiesToRunning(const std::vector<const TOptions*>& tasks) {

@@ -153,7 +153,7 @@ void TLogoAppForm::BuildFavouriteCommands() {
     });
     // With the alternate list focused, Delete is its own (GeneralDeleteExecute).
     connect(generalDelete_, &QAction::triggered, this, [this] {
-        if (OnPage(kFavourites) && !AlternateListFocused())
+        if (OnPage(kFavourites) && !alternates_->ListFocused())
             FavDeleteExecute();
     });
     connect(moveToRun_, &QAction::triggered, this, onPage(&TLogoAppForm::FavMoveToRunExecute));

@@ -35,7 +35,7 @@ void TLogoAppForm::SetFavouritesInfoShown(bool shown) {
         splitFavouritesInfo_->setSizes({half, half});
         ShowFavouriteInfo();
     }
-    FollowAlternatePage();
+    alternates_->FollowPage();
 }
 
 void TLogoAppForm::ShowFavouriteInfo() {
@@ -46,7 +46,12 @@ void TLogoAppForm::ShowFavouriteInfo() {
     favouritesInfo_->ShowTask(task, -1, autoRun_->isChecked(), Now());
     if (favouritesInfo_->ShowAlternates(task))
         favouritesInfo_->Alternates().CopySelectionToEdit();
-    EnableAlternateCommands();
+    alternates_->EnableCommands();
+}
+
+void TLogoAppForm::AlternatesChanged(const TOptions& task) {
+    if (running_->ShowsInInfo(task))
+        alternates_->TaskChanged(*runInfo_, task);
 }
 
 } // namespace karvelo

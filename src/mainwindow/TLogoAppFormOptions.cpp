@@ -54,7 +54,7 @@ void TLogoAppForm::ToolsOptionsExecute() {
     Globals().UseConnection = settings_->UseConnection();
     Globals().RetryConnect = settings_->RetryConnect();
     ApplyLook();
-    ApplyPasswordsShown();
+    alternates_->ApplyPasswordsShown();
     TimerOneMinTimer();
     monitorClipboard_->setChecked(settings_->MonitorClipboard());
     if (settings_->MonitorClicks() != capture_->MonitoringBrowser()) {

@@ -2,6 +2,7 @@
 // Finished are pages of their own; what the shared commands do on the
 // Favourites and Local pages, and what entering one shows.
 #include "dialogs/HelpContexts.h"
+#include "mainwindow/FavouritesPage.h"
 #include "mainwindow/FinishedPage.h"
 #include "mainwindow/LocalPage.h"
 #include "mainwindow/RunningPage.h"
@@ -29,6 +30,11 @@ public:
     bool InfoShown() const override { return w_.favouritesBtnInfo_->isChecked(); }
     void SetInfoShown(bool shown) override { w_.SetFavouritesInfoShown(shown); }
     int HelpContext() const override { return help::kFavouritesPage; }
+    TaskInfoPanel* Panel() const override { return w_.favouritesInfo_; }
+    TOptions* SelectedTask() const override {
+        const auto rows = w_.listFavourites_->SelectedRows();
+        return rows.empty() ? nullptr : w_.listFavourites_->TaskAt(rows.front());
+    }
 
 private:
     TLogoAppForm& w_;
@@ -91,8 +97,8 @@ void TLogoAppForm::ShowStatus(const QString& text) {
 // "Info" of the View menu follows the current page's button.
 void TLogoAppForm::PanelChanged() {
     viewInfo_->setChecked(CurrentPage().InfoShown());
-    FollowAlternatePage();
-    EnableAlternateCommands();
+    alternates_->FollowPage();
+    alternates_->EnableCommands();
 }
 
 bool TLogoAppForm::AutoRunOn() const {

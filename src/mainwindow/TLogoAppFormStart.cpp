@@ -74,7 +74,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
 
     workTime_->ShowMaxWorkTime();
     ApplyLook();
-    ApplyPasswordsShown();
+    alternates_->ApplyPasswordsShown();
     ApplyHttpTrust();
     settings_->SetLastStart(0);
     SplashStatus("Reading and setting options");

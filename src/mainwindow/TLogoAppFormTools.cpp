@@ -79,11 +79,7 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
 }
 
 TOptions* TLogoAppForm::SelectedTaskOfPage() const {
-    if (TaskListView* list = CurrentList(); list && !list->SelectedRows().empty())
-        return list->TaskAt(list->SelectedRows().front());
-    if (OnPage(kFavourites) && !listFavourites_->SelectedRows().empty())
-        return listFavourites_->TaskAt(listFavourites_->SelectedRows().front());
-    return nullptr;
+    return CurrentPage().SelectedTask();
 }
 
 // The selected file of the Local page, or the file of the selected task (a
@@ -149,7 +145,7 @@ bool TLogoAppForm::ToolsPasswordExecute(bool toReveal) {
             return false;
         }
         settings_->SetShowPasswords(true);
-        ApplyPasswordsShown();
+        alternates_->ApplyPasswordsShown();
         return true;
     }
     bool setNew = false;
@@ -185,7 +181,7 @@ bool TLogoAppForm::ToolsPasswordExecute(bool toReveal) {
     settings_->SetPassword(typed);
     if (!typed.empty())
         settings_->SetShowPasswords(false);
-    ApplyPasswordsShown();
+    alternates_->ApplyPasswordsShown();
     SaveSettings();
     return true;
 }

@@ -157,6 +157,11 @@ void TaskListPage::Redraw(const TOptions* task) {
         DrawRow(row);
 }
 
+TOptions* TaskListPage::SelectedTask() const {
+    const auto rows = view_->SelectedRows();
+    return rows.empty() ? nullptr : view_->TaskAt(rows.front());
+}
+
 std::vector<TaskRef> TaskListPage::SelectedTasks() const {
     std::vector<TaskRef> tasks;
     for (int row : view_->SelectedRows())

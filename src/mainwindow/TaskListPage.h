@@ -38,7 +38,6 @@ public:
                  int helpContext, bool& infoShown);
 
     TaskListView& View() const { return *view_; }
-    TaskInfoPanel& Panel() const { return *panel_; }
     // The list beside its panel, for the page's tab.
     QSplitter& Content() const { return *split_; }
     QToolBar& Toolbar() const { return *toolbar_; }
@@ -53,6 +52,8 @@ public:
     void ShowSelection() override { ShowTaskInfo(); }
     TaskListView* List() const override { return view_; }
     int InfoPanel() const override { return index_; }
+    TaskInfoPanel* Panel() const override { return panel_; }
+    TOptions* SelectedTask() const override;
     int HelpContext() const override { return helpContext_; }
 
     // The "Info" button: down, the list takes the left half of the page and

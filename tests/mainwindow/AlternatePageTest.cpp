@@ -111,7 +111,7 @@ TEST_F(AlternatePageTest, TypedAddressesAreCompletedAndACaseOnlyDifferenceUpdate
     EXPECT_FALSE(Action("AlternateSet")->isEnabled());
 
     Type("ftp://mirror.example.net/pub/");
-    window->AlternateAddExecute();
+    window->Alternates().Add();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ftp://mirror.example.net/pub/file.zip"}));
     EXPECT_EQ(Page().Edit().text(), "ftp://mirror.example.net/pub/file.zip");
     EXPECT_TRUE(Action("AlternateSet")->isEnabled());
@@ -122,7 +122,7 @@ TEST_F(AlternatePageTest, TypedAddressesAreCompletedAndACaseOnlyDifferenceUpdate
 
     task.AltAdresses().Items(1).SetEnabled(false);
     Type("FTP://Mirror.Example.NET/pub/file.zip");
-    window->AlternateAddExecute();
+    window->Alternates().Add();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ftp://Mirror.Example.NET/pub/file.zip"}));
     EXPECT_TRUE(Page().CheckedAt(0));
     EXPECT_EQ(AddressesOf(task), (std::vector<std::string>{
@@ -130,7 +130,7 @@ TEST_F(AlternatePageTest, TypedAddressesAreCompletedAndACaseOnlyDifferenceUpdate
     EXPECT_TRUE(task.AltAdresses().Items(1).Enabled());
 
     Type("news://news.example.org/file.zip");
-    window->AlternateAddExecute();
+    window->Alternates().Add();
     EXPECT_EQ(LastTitle(), "Invalid Internet protocol");
     EXPECT_EQ(Rows().size(), 1u);
 
@@ -155,20 +155,20 @@ TEST_F(AlternatePageTest, SetGivesTheSelectedRowAndItsEntryTheNewAddress) {
     Page().SelectRow(1);
     EXPECT_EQ(Page().Edit().text(), "http://b.example.net/file.zip");
     Type("http://c.example.net/pub/");
-    window->AlternateSetExecute();
+    window->Alternates().Set();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"http://a.example.net/file.zip",
                                                 "http://c.example.net/pub/file.zip"}));
     EXPECT_EQ(AddressesOf(task), (std::vector<std::string>{"http://a.example.net/file.zip",
                                                            "http://c.example.net/pub/file.zip"}));
     // An address that a row has already updates that row.
     Type("http://A.example.net/file.zip");
-    window->AlternateSetExecute();
+    window->Alternates().Set();
     EXPECT_EQ(Rows().size(), 2u);
     EXPECT_EQ(AddressesOf(task)[0], "http://A.example.net/file.zip");
     // With no row selected the address becomes a new entry of its own.
     Page().List().clearSelection();
     Type("ftp://d.example.net/file.zip");
-    window->AlternateSetExecute();
+    window->Alternates().Set();
     EXPECT_EQ(AddressesOf(task).back(), "ftp://d.example.net/file.zip");
     EXPECT_EQ(Rows().size(), 3u);
 }
@@ -185,13 +185,13 @@ TEST_F(AlternatePageTest, PasswordsStayHiddenUnlessShownAndTheEntriesKeepThem) {
     EXPECT_EQ(Rows(), std::vector<std::string>{hidden});
 
     Type(hidden);
-    window->AlternateAddExecute();
+    window->Alternates().Add();
     Page().SelectRow(0);
     Type(hidden);
-    window->AlternateSetExecute();
+    window->Alternates().Set();
     EXPECT_EQ(AddressesOf(task), std::vector<std::string>{secret});
 
-    window->AlternateAddToRunExecute();
+    window->Alternates().AddToRunning();
     EXPECT_EQ(task.StartAddress(), secret);
     window->Dispatcher().StopTask(task);
 
@@ -213,7 +213,7 @@ TEST_F(AlternatePageTest, DeleteAndDisableFollowTheEntries) {
     window->Running().ShowTaskInfo();
     EXPECT_EQ(Page().SelectedRows(), (std::vector<int>{0, 1}));
     EXPECT_EQ(Page().Edit().text(), "http://typed.example.net/");
-    window->AltDisableExecute();
+    window->Alternates().DisableEnable();
     EXPECT_FALSE(Page().CheckedAt(0));
     EXPECT_FALSE(Page().CheckedAt(1));
     EXPECT_FALSE(task.AltAdresses().Items(0).Enabled());
@@ -222,10 +222,10 @@ TEST_F(AlternatePageTest, DeleteAndDisableFollowTheEntries) {
     // A click on a row's box sets its entry.
     list.topLevelItem(2)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(task.AltAdresses().Items(2).Enabled());
-    window->AltDisableExecute();
+    window->Alternates().DisableEnable();
     EXPECT_TRUE(task.AltAdresses().Items(0).Enabled());
 
-    window->AlternateDeleteExecute();
+    window->Alternates().Delete();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"http://c.example.net/file.zip"}));
     EXPECT_EQ(AddressesOf(task), (std::vector<std::string>{"http://c.example.net/file.zip"}));
     EXPECT_TRUE(Page().Edit().text().isEmpty());
@@ -270,7 +270,7 @@ TEST_F(AlternatePageTest, SavedListsLoadBackAndRefusedLinesAreReported) {
     OpenOnDownload({"http://a.example.net/file.zip", "ftp://b.example.net/pub/file.zip"});
     const std::string saved = (home / "mirrors.lst").string();
     prompter.fileAnswers.push_back(FileDialogResult{{saved}, 1});
-    window->AlternateSaveExecute();
+    window->Alternates().SaveList();
     ASSERT_EQ(prompter.fileDialogs.size(), 1u);
     EXPECT_EQ(prompter.fileDialogs[0].defaultExt, "lst");
     std::ifstream in(saved);
@@ -285,7 +285,7 @@ TEST_F(AlternatePageTest, SavedListsLoadBackAndRefusedLinesAreReported) {
     OpenAndShow(0);
     std::ofstream(home / "more.txt") << text << "\r\nnews://x.example.org/file.zip\r\n\r\n";
     prompter.fileAnswers.push_back(FileDialogResult{{(home / "more.txt").string()}, 2});
-    window->AlternateLoadExecute();
+    window->Alternates().LoadList();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"ftp://b.example.net/pub/file.zip",
                                                 "http://a.example.net/file.zip"}));
     EXPECT_EQ(LastTitle(), "Invalid adresses");
@@ -295,28 +295,28 @@ TEST_F(AlternatePageTest, SavedListsLoadBackAndRefusedLinesAreReported) {
 
     std::ofstream(home / "empty.lst") << "\n  \n";
     prompter.fileAnswers.push_back(FileDialogResult{{(home / "empty.lst").string()}, 1});
-    window->AlternateLoadExecute();
+    window->Alternates().LoadList();
     EXPECT_EQ(LastTitle(), "Empty file");
 }
 
 TEST_F(AlternatePageTest, PingAndCheckRefuseWithoutAddressesOrWhileTheTaskRuns) {
     TOptions& task = OpenOnDownload({Mirror("a/file.zip")});
     task.SetLastStart(46000);
-    window->PingAltUrlsExecute();
+    window->Alternates().PingAddresses();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
               "There are no addresses to ping. Please search for some URLs.");
     EXPECT_EQ(prompter.messages[0].title, "Error");
-    window->ChkAltUrlsExecute();
+    window->Alternates().CheckAddresses();
     EXPECT_EQ(prompter.messages.back().text,
               "There are no addresses to check. Please search for some URLs.");
     EXPECT_EQ(window->ThreadCount() + window->QueueCount(), 0);
 
     Type(Mirror("b/file.zip"));
-    window->AlternateAddExecute();
+    window->Alternates().Add();
     window->ListRunning().SelectRow(0);
     window->Running().DownlPlayExecute();
-    window->ChkAltUrlsExecute();
+    window->Alternates().CheckAddresses();
     EXPECT_EQ(LastTitle(), "This task is running");
     EXPECT_EQ(optionDialogs, 0);
 }
@@ -327,7 +327,7 @@ TEST_F(AlternatePageTest, PingRunsAnIdleTaskOnceForItsAddresses) {
     TOptions& task = OpenOnDownload({Mirror("a/file.zip"), Mirror("b/file.zip")});
     if (!Globals().IcmpAvailable) // probed when the window opened
         GTEST_SKIP() << "ICMP echo cannot be sent here";
-    window->PingAltUrlsExecute();
+    window->Alternates().PingAddresses();
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(task.OnlyPing());
     EXPECT_TRUE(window->Dispatcher().IsBusy(task));
@@ -345,7 +345,7 @@ TEST_F(AlternatePageTest, SearchingForMoreNeedsServersAndGoesOnWithTheDownload) 
     task.SetUseFtpSearch(false);
     task.SetUseHttpSearch(false);
     task.SetUseMp3Search(false);
-    window->AlternateSearchExecute();
+    window->Alternates().SearchForMore();
     EXPECT_EQ(LastTitle(), "File search");
     EXPECT_EQ(optionDialogs, 0);
 
@@ -357,7 +357,7 @@ TEST_F(AlternatePageTest, SearchingForMoreNeedsServersAndGoesOnWithTheDownload) 
     engine.SetServer("http://127.0.0.1:" + std::to_string(silentPort) + "/search");
     engine.SetLastSearch(Now() - 0.5);
     prompter.answers.push_back(MsgButton::No);
-    window->AlternateSearchExecute();
+    window->Alternates().SearchForMore();
     EXPECT_EQ(LastTitle(), "Warning");
     EXPECT_EQ(optionDialogs, 0);
     EXPECT_FALSE(task.ForceSearch());
@@ -365,7 +365,7 @@ TEST_F(AlternatePageTest, SearchingForMoreNeedsServersAndGoesOnWithTheDownload) 
 
     window->Running().DownlPlayExecute();
     task.SetStartAddress(Mirror("a/file.zip"));
-    window->AlternateSearchExecute();
+    window->Alternates().SearchForMore();
     EXPECT_EQ(optionDialogs, 1);
     EXPECT_TRUE(task.ForceSearch());
     EXPECT_TRUE(task.OnlySearch());
@@ -382,7 +382,7 @@ TEST_F(AlternatePageTest, RunningFromAnAddressOfAnotherSizeAsksFirst) {
     EXPECT_EQ(Action("AlternateAddToRun")->text(), "&Run from this location");
 
     prompter.answers.push_back(MsgButton::No);
-    window->AlternateAddToRunExecute();
+    window->Alternates().AddToRunning();
     EXPECT_EQ(prompter.messages.back().text,
               "File size of selected alternate URL is not equal to original size. Do you wish to "
               "download selected alternate URL?");
@@ -390,7 +390,7 @@ TEST_F(AlternatePageTest, RunningFromAnAddressOfAnotherSizeAsksFirst) {
     EXPECT_EQ(window->ThreadCount(), 0);
 
     prompter.answers.push_back(MsgButton::Yes);
-    window->AlternateAddToRunExecute();
+    window->Alternates().AddToRunning();
     EXPECT_EQ(task.TaskUrl(), Mirror("a/file.zip"));
     EXPECT_EQ(task.StartAddress(), Mirror("a/file.zip"));
     EXPECT_TRUE(window->Dispatcher().IsBusy(task));
@@ -414,7 +414,7 @@ TEST_F(AlternatePageTest, AFinishedTasksAddressBecomesANewDownloadWithItsAlterna
         dialog.SetOwnOptions(); // as OK does
         return true;
     };
-    window->AlternateAddToRunExecute();
+    window->Alternates().AddToRunning();
     EXPECT_EQ(Pages()->currentIndex(), 0);
     ASSERT_EQ(window->ListRunning().RowCount(), 1);
     const TOptions& added = Task(0);
@@ -438,23 +438,23 @@ TEST_F(AlternatePageTest, TheSearchPageOfAnAddressFoundByAnEngine) {
         return true;
     };
     Page().SelectRow(0);
-    window->AlternateGoToPageExecute();
+    window->Alternates().GoToSearchPage();
     EXPECT_EQ(prompter.messages.back().text, "This URL was not found with a search engine.\r\nWeb "
                                              "page containing this URL is not present on disk.");
     Page().SelectRow(1);
-    window->AlternateGoToPageExecute();
+    window->Alternates().GoToSearchPage();
     const std::string page =
         (home / "search-download-file.zip" / "www.filesearch.example" / "003.htm").string();
     EXPECT_EQ(prompter.messages.back().text, "File " + page + " doesn't exist. It was deleted.");
     EXPECT_EQ(LastTitle(), "Page doesn't exist");
     std::filesystem::create_directories(std::filesystem::path(page).parent_path());
     std::ofstream(page) << "<html></html>";
-    window->AlternateGoToPageExecute();
+    window->Alternates().GoToSearchPage();
     EXPECT_EQ(opened, (std::vector<std::string>{page}));
 
     // A local name too long for the search pages' folder: the page is missing.
     task.SetSaveToFile((home / (std::string(245, 'n') + ".zip")).string());
-    window->AlternateGoToPageExecute();
+    window->Alternates().GoToSearchPage();
     EXPECT_TRUE(prompter.messages.back().text.ends_with(" doesn't exist. It was deleted."));
     EXPECT_EQ(opened.size(), 1u);
 }
@@ -476,7 +476,7 @@ TEST_F(AlternatePageTest, FavouritesHaveTheirPanelAndSearchesTheirResults) {
     EXPECT_FALSE(Action("AlternateSearch")->isEnabled());
 
     Type("ftp://b.example.net/pub/file.zip", 2);
-    window->AlternateAddExecute();
+    window->Alternates().Add();
     const auto stored = TaskStore(home.path().string() + "/", prompter).LoadFavourites();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(AddressesOf(*stored[0].tasks[0]).size(), 2u);
@@ -503,7 +503,7 @@ TEST_F(AlternatePageTest, CheckingAddressesFillsTheirSizes) {
     WriteRunning({task.get()});
     OpenAndShow(0);
     EXPECT_EQ(Page().List().topLevelItem(0)->text(1), "?");
-    window->ChkAltUrlsExecute();
+    window->Alternates().CheckAddresses();
     EXPECT_EQ(optionDialogs, 1);
     EXPECT_TRUE(WaitFor([&] {
         return Page().RowCount() == 1 && Page().List().topLevelItem(0)->text(1) == "3000";
