@@ -34,6 +34,10 @@ public:
     virtual int InfoPanel() const { return -1; }
     // The help page that tells of it.
     virtual int HelpContext() const = 0;
+    // The first selected task of the page; none on a page without tasks.
+    virtual TOptions* SelectedTask() const { return nullptr; }
+    // Its information panel; none on a page without one.
+    virtual TaskInfoPanel* Panel() const { return nullptr; }
 };
 
 } // namespace karvelo

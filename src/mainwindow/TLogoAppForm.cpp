@@ -10,6 +10,7 @@
 #include "engine/SearchFileName.h"
 #include "icons/IconSet.h"
 #include "mainwindow/DialUpService.h"
+#include "mainwindow/FavouritesPage.h"
 #include "mainwindow/FinishActions.h"
 #include "mainwindow/GuiWait.h"
 #include "mainwindow/TSplashForm.h"
@@ -151,7 +152,10 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     connect(timerThreads_, &QTimer::timeout, this, &TLogoAppForm::ChkThreadsExecute);
     FormCreate(parameters);
     StartLocalPage();
-    FillFavouriteGroups();
+    favourites_->FillGroups();
+    // The information panel of Favourites opens as it was left.
+    if (header_.favouritesInfo)
+        SetInfoShown(kFavourites, true);
     EnableCommands();
     timerThreads_->start();
     dialUp_->Start();
@@ -183,7 +187,11 @@ void TLogoAppForm::BuildPages() {
     pageControl_->setObjectName("PageControl");
     pageControl_->addTab(TabPage("TabRunning", splitRunning_), tr("Running"));
     pageControl_->addTab(TabPage("TabFinished", splitFinished_), tr("Finished"));
-    pageControl_->addTab(TabPage("TabFavourites", BuildFavouritesPage()), tr("Favorites"));
+    PageHost& host = *this;
+    auto favourites = std::make_unique<FavouritesPage>(host);
+    favourites_ = favourites.get();
+    pages_[kFavourites] = std::move(favourites);
+    pageControl_->addTab(TabPage("TabFavourites", &favourites_->Widget()), tr("Favorites"));
     pageControl_->addTab(TabPage("TabLocal", BuildLocalPage()), tr("Local"));
     setCentralWidget(pageControl_);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TLogoAppForm::PageChanged);
@@ -464,6 +472,7 @@ void TLogoAppForm::EnableCommands() {
     generalDelete_->setEnabled(task != nullptr);
     editProperties_->setEnabled(rows.size() == 1);
     moveToRun_->setEnabled(task && list == listFinished_);
+    favourites_->AddAction().setEnabled(task != nullptr);
     finSort_->setEnabled(list == listFinished_ && list->RowCount() > 0);
     const bool transfer = task && (task->TaskType() == TTaskType::tskDownload ||
                                    task->TaskType() == TTaskType::tskUpload);

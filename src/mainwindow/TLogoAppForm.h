@@ -30,7 +30,6 @@
 class QAction;
 class QDialog;
 class QMenu;
-class QTreeWidget;
 class QLabel;
 class QSplitter;
 class QSystemTrayIcon;
@@ -41,7 +40,7 @@ class QToolBar;
 namespace karvelo {
 
 struct OptionsServices;
-class FavouriteListView;
+class FavouritesPage;
 class LocalPage;
 class DialUpService;
 class FinishActions;
@@ -215,14 +214,8 @@ public:
     void DownlSaveListExecute();
     void DownlLoadListExecute();
     void LoadTasks() override { DownlLoadListExecute(); }
-    // Favourites: groups of task records kept for reuse.
-    void FavNewGroupExecute();
-    void FavNewExecute(bool fromToolbar = false);
-    void FavAddExecute();
-    void FavPropertiesExecute();
-    const std::vector<FavouriteGroup>& Favourites() const { return lists_.Favourites(); }
-    QTreeWidget& TreeFavourites() const { return *treeFavourites_; }
-    FavouriteListView& ListFavourites() const { return *listFavourites_; }
+    // The Favourites page: groups of task records kept for reuse.
+    FavouritesPage& Favourites() const { return *favourites_; }
 
     // The alternate page of the information panels (Running, Finished and
     // Favourites), with its own toolbar: the Alternate menu shows while the
@@ -230,7 +223,6 @@ public:
     // task of the current page.
     void ShowAlternateMenu(bool shown);
     TaskInfoPanel& FinishedInfo() const { return *finishedInfo_; }
-    TaskInfoPanel& FavouritesInfo() const { return *favouritesInfo_; }
     void AlternateAddExecute();
     void AlternateSetExecute();
     void AlternateDeleteExecute();
@@ -297,7 +289,6 @@ private:
     TaskListView* CurrentList() const;
     // The pages behind the tabs: the shared commands go to the one shown.
     class ListPage;
-    class FavouritesTab;
     class LocalTab;
     void BuildPageObjects();
     Page& CurrentPage() const override;
@@ -338,20 +329,9 @@ private:
     void BuildTaskFileCommands();
     void LoadTaskFile(const std::string& path);
     void ImportTextFile(const std::string& path);
-    // The Favourites page.
-    QWidget* BuildFavouritesPage();
+    // The Favourites page's commands, its "Add to &Favorites" on the
+    // Running and Finished toolbars and its Info button.
     void BuildFavouriteCommands();
-    void FillFavouriteGroups();
-    // Entering or leaving the page shows or hides its toolbar and menu.
-    void TabFavouritesEnter(bool entered);
-    void EnableFavouriteCommands();
-    void TreeFavouritesSelectItem();
-    void ListFavouritesSelectItem();
-    void ShowGroup(int group, int selectRow);
-    void SelectGroup(int group);
-    void FavDeleteExecute();
-    void FavMoveToRunExecute();
-    void FavCopyUrlExecute();
     // Shared by the pages: copies of tasks join Running, an address goes to
     // the clipboard.
     void AddCopiesToRunning(const std::vector<const TOptions*>& tasks) override;
@@ -457,20 +437,11 @@ private:
     QAction* downlSchedule_ = nullptr;
     QAction* startWithSystem_ = nullptr;
     TDlgDeleteTask* deleteDialog_ = nullptr;
-    // Task files and favourites: the names last chosen in the file dialogs,
-    // the Favourites page and the group it shows.
+    // Task files: the names last chosen in the file dialogs.
     std::string exportFileName_;
     std::string importFileName_;
-    QTreeWidget* treeFavourites_ = nullptr;
-    FavouriteListView* listFavourites_ = nullptr;
-    QToolBar* tbarFavourites_ = nullptr;
-    QMenu* menuFavourites_ = nullptr;
-    int shownGroup_ = -1;
-    bool favouritesChanged_ = false;
-    // The context of the page's connections: it goes with the members, so
-    // that nothing the page's widgets report while the window's children are
-    // deleted reaches the favourites.
-    std::unique_ptr<QObject> favouritesLife_ = std::make_unique<QObject>();
+    // The Favourites page, owned by pages_.
+    FavouritesPage* favourites_ = nullptr;
     CaptureService* capture_ = nullptr;
 
     QAction* viewFile_ = nullptr;
@@ -512,7 +483,6 @@ private:
     // The menu follows the current page's panel.
     void FollowAlternatePage();
     void AlternatesChanged(const TOptions& task) override;
-    void ShowFavouriteInfo();
     // The current page's rows again from its task's entries (select: the
     // address whose row is selected), then the commands.
     void RefreshAlternates(const std::string& select = {});
@@ -530,9 +500,6 @@ private:
     void AltEntryChecked(int page, const std::string& address, bool checked);
     void RunFromAlternate(const AltView& view, const std::string& address);
     void NewTaskFromAlternate(const TOptions& source, const std::string& address);
-    TaskInfoPanel* favouritesInfo_ = nullptr;
-    QSplitter* splitFavouritesInfo_ = nullptr;
-    QAction* favouritesBtnInfo_ = nullptr;
     QMenu* menuAlternate_ = nullptr;
     QAction* alternateAdd_ = nullptr;
     QAction* alternateSet_ = nullptr;

@@ -96,7 +96,7 @@ void TLogoAppForm::BuildAlternateCommands() {
     // The menu, and the same commands on each panel's alternate page.
     menuAlternate_ = AddPageMenu("MenuAlternate", tr("&Alternate"));
     const std::pair<int, TaskInfoPanel*> panels[] = {
-        {kRunning, runInfo_}, {kFinished, finishedInfo_}, {kFavourites, favouritesInfo_}};
+        {kRunning, runInfo_}, {kFinished, finishedInfo_}, {kFavourites, favourites_->Panel()}};
     for (const auto& group : groups) {
         if (!menuAlternate_->isEmpty())
             menuAlternate_->addSeparator();
@@ -130,7 +130,7 @@ void TLogoAppForm::BuildAlternateCommands() {
         const auto isEdit = [this](QWidget* widget) {
             return widget && (widget == &runInfo_->Alternates().Edit() ||
                               widget == &finishedInfo_->Alternates().Edit() ||
-                              widget == &favouritesInfo_->Alternates().Edit());
+                              widget == &favourites_->Panel()->Alternates().Edit());
         };
         if (isEdit(now) && !isEdit(old)) {
             for (QAction* a : findChildren<QAction*>()) {
@@ -164,7 +164,7 @@ TLogoAppForm::AltView TLogoAppForm::CurrentAlternates() const {
     view.page = CurrentPage().InfoPanel();
     view.panel = view.page == kRunning      ? runInfo_
                  : view.page == kFinished   ? finishedInfo_
-                 : view.page == kFavourites ? favouritesInfo_
+                 : view.page == kFavourites ? favourites_->Panel()
                                             : nullptr;
     view.task = view.panel ? SelectedTaskOfPage() : nullptr;
     return view;
@@ -216,7 +216,7 @@ void TLogoAppForm::RefreshAlternates(const std::string& select) {
 }
 
 void TLogoAppForm::ApplyPasswordsShown() {
-    for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favouritesInfo_})
+    for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favourites_->Panel()})
         panel->Alternates().SetPasswordsShown(settings_->ShowPasswords());
     RefreshAlternates();
 }

@@ -17,7 +17,7 @@ bool TLogoAppForm::InfoShown(int page) const {
     case 1:
         return finishedBtnInfo_->isChecked();
     case kFavourites:
-        return favouritesBtnInfo_->isChecked();
+        return favourites_->InfoButton().isChecked();
     default:
         return false;
     }
@@ -28,8 +28,8 @@ bool TLogoAppForm::InfoShown(int page) const {
 void TLogoAppForm::SetInfoShown(int page, bool shown) {
     if (page < 0 || page > kFavourites)
         return;
-    QAction* const buttons[] = {runBtnInfo_, finishedBtnInfo_, favouritesBtnInfo_};
-    QSplitter* const splits[] = {splitRunning_, splitFinished_, splitFavouritesInfo_};
+    QAction* const buttons[] = {runBtnInfo_, finishedBtnInfo_, &favourites_->InfoButton()};
+    QSplitter* const splits[] = {splitRunning_, splitFinished_, &favourites_->InfoSplit()};
     bool* const stored[] = {&header_.runningInfo, &header_.finishedInfo, &header_.favouritesInfo};
     QSplitter* split = splits[page];
     buttons[page]->setChecked(shown);
@@ -40,10 +40,12 @@ void TLogoAppForm::SetInfoShown(int page, bool shown) {
     if (shown) {
         const int half = std::max(split->width() / 2, 1);
         split->setSizes({half, half});
-        if (page == kFavourites)
-            ShowFavouriteInfo();
-        else
+        if (page == kFavourites) {
+            favourites_->ShowInfo();
+            EnableAlternateCommands();
+        } else {
             ShowTaskInfo(page == 0 ? *listRunning_ : *listFinished_);
+        }
     }
     FollowAlternatePage();
 }
@@ -60,17 +62,6 @@ void TLogoAppForm::ShowTaskInfo(TaskListView& list) {
     panel.ShowStatusLog(task ? lists_.Log().Of(task->Id()) : std::deque<StatusLine>{});
     if (panel.ShowAlternates(task))
         panel.Alternates().CopySelectionToEdit();
-    EnableAlternateCommands();
-}
-
-void TLogoAppForm::ShowFavouriteInfo() {
-    if (!InfoShown(kFavourites))
-        return;
-    const auto rows = listFavourites_->SelectedRows();
-    TOptions* task = rows.empty() ? nullptr : listFavourites_->TaskAt(rows.front());
-    favouritesInfo_->ShowTask(task, -1, autoRun_->isChecked(), Now());
-    if (favouritesInfo_->ShowAlternates(task))
-        favouritesInfo_->Alternates().CopySelectionToEdit();
     EnableAlternateCommands();
 }
 

@@ -1,6 +1,7 @@
 // The window's four pages as `Page`s: what the shared commands do on each,
 // and what entering one shows. The tabs hold them in this order.
 #include "dialogs/HelpContexts.h"
+#include "mainwindow/FavouritesPage.h"
 #include "mainwindow/LocalPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
@@ -58,23 +59,6 @@ private:
     int helpContext_;
 };
 
-// Favourites: the groups and their tasks have commands of their own; of
-// the shared ones only New applies, and it does nothing here.
-class TLogoAppForm::FavouritesTab : public Page {
-public:
-    explicit FavouritesTab(TLogoAppForm& window) : w_(window) {}
-
-    bool Applies(SharedCommand command) const override { return command == SharedCommand::New; }
-    void Run(SharedCommand) override {}
-    void Entered(bool entered) override { w_.TabFavouritesEnter(entered); }
-    void EnableCommands() override { w_.EnableFavouriteCommands(); }
-    int InfoPanel() const override { return kFavourites; }
-    int HelpContext() const override { return help::kFavouritesPage; }
-
-private:
-    TLogoAppForm& w_;
-};
-
 // Local: the files of the download folders.
 class TLogoAppForm::LocalTab : public Page {
 public:
@@ -110,8 +94,17 @@ void TLogoAppForm::BuildPageObjects() {
                                                   help::kRunningPage);
     pages_[kFinished] = std::make_unique<ListPage>(*this, *listFinished_, *tbarFinished_, kFinished,
                                                    help::kFinishedPage);
-    pages_[kFavourites] = std::make_unique<FavouritesTab>(*this);
     pages_[kLocal] = std::make_unique<LocalTab>(*this);
+}
+
+void TLogoAppForm::BuildFavouriteCommands() {
+    favourites_->BuildCommands();
+    for (QToolBar* bar : {tbarRunning_, tbarFinished_}) {
+        bar->addSeparator();
+        bar->addAction(&favourites_->AddAction());
+    }
+    connect(&favourites_->InfoButton(), &QAction::triggered, this,
+            [this](bool shown) { SetInfoShown(kFavourites, shown); });
 }
 
 Page& TLogoAppForm::CurrentPage() const {

@@ -8,7 +8,6 @@
 #include "dialogs/HelpContexts.h"
 #include "dialogs/HelpTopic.h"
 #include "icons/IconSet.h"
-#include "mainwindow/FavouritesPage.h"
 #include "mainwindow/LocalPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "model/ProgramVersion.h"
@@ -81,9 +80,7 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
 TOptions* TLogoAppForm::SelectedTaskOfPage() const {
     if (TaskListView* list = CurrentList(); list && !list->SelectedRows().empty())
         return list->TaskAt(list->SelectedRows().front());
-    if (OnPage(kFavourites) && !listFavourites_->SelectedRows().empty())
-        return listFavourites_->TaskAt(listFavourites_->SelectedRows().front());
-    return nullptr;
+    return CurrentPage().SelectedTask();
 }
 
 // The selected file of the Local page, or the file of the selected task (a
