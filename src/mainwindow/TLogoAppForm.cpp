@@ -10,6 +10,7 @@
 #include "engine/SearchFileName.h"
 #include "icons/IconSet.h"
 #include "mainwindow/DialUpService.h"
+#include "mainwindow/FavouritesPage.h"
 #include "mainwindow/FinishActions.h"
 #include "mainwindow/FinishedPage.h"
 #include "mainwindow/GuiWait.h"
@@ -126,7 +127,7 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     BuildFavouriteCommands();
     BuildLocalCommands();
     alternates_ = std::make_unique<AlternateCommands>(static_cast<PageHost&>(*this));
-    for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favouritesInfo_})
+    for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favourites_->Panel()})
         alternates_->Attach(*panel);
     BuildStatusIcons();
     BuildTray();
@@ -144,7 +145,10 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     connect(timerThreads_, &QTimer::timeout, this, &TLogoAppForm::ChkThreadsExecute);
     FormCreate(parameters);
     StartLocalPage();
-    FillFavouriteGroups();
+    favourites_->FillGroups();
+    // The information panel of Favourites opens as it was left.
+    if (header_.favouritesInfo)
+        SetInfoShown(kFavourites, true);
     EnableCommands();
     timerThreads_->start();
     dialUp_->Start();
@@ -175,7 +179,11 @@ void TLogoAppForm::BuildPages() {
     pageControl_->setObjectName("PageControl");
     pageControl_->addTab(TabPage("TabRunning", &running_->Content()), tr("Running"));
     pageControl_->addTab(TabPage("TabFinished", &finished_->Content()), tr("Finished"));
-    pageControl_->addTab(TabPage("TabFavourites", BuildFavouritesPage()), tr("Favorites"));
+    PageHost& host = *this;
+    auto favourites = std::make_unique<FavouritesPage>(host, header_.favouritesInfo);
+    favourites_ = favourites.get();
+    pages_[kFavourites] = std::move(favourites);
+    pageControl_->addTab(TabPage("TabFavourites", &favourites_->Widget()), tr("Favorites"));
     pageControl_->addTab(TabPage("TabLocal", BuildLocalPage()), tr("Local"));
     setCentralWidget(pageControl_);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TLogoAppForm::PageChanged);
@@ -411,6 +419,9 @@ void TLogoAppForm::EnableCommands() {
     for (QAction* shared : {generalDelete_, editProperties_, moveToRun_, editCopy_})
         shared->setEnabled(false);
     statusText_->clear();
+    // "Add to &Favorites" acts on the selected tasks of a list.
+    const Page& page = CurrentPage();
+    favourites_->AddAction().setEnabled(page.List() && page.SelectedTask());
     CurrentPage().EnableCommands();
     alternates_->EnableCommands();
 }

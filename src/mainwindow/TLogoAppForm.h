@@ -29,7 +29,6 @@
 class QAction;
 class QDialog;
 class QMenu;
-class QTreeWidget;
 class QLabel;
 class QSplitter;
 class QSystemTrayIcon;
@@ -40,7 +39,7 @@ class QToolBar;
 namespace karvelo {
 
 struct OptionsServices;
-class FavouriteListView;
+class FavouritesPage;
 class FinishedPage;
 class NewTasks;
 class RunningPage;
@@ -206,17 +205,10 @@ public:
     void DownlSaveListExecute();
     void DownlLoadListExecute();
     void LoadTasks() override { DownlLoadListExecute(); }
-    // Favourites: groups of task records kept for reuse.
-    void FavNewGroupExecute();
-    void FavNewExecute(bool fromToolbar = false);
-    void FavAddExecute();
-    void FavPropertiesExecute();
-    const std::vector<FavouriteGroup>& Favourites() const { return lists_.Favourites(); }
-    QTreeWidget& TreeFavourites() const { return *treeFavourites_; }
-    FavouriteListView& ListFavourites() const { return *listFavourites_; }
+    // The Favourites page: groups of task records kept for reuse.
+    FavouritesPage& Favourites() const { return *favourites_; }
 
     TaskInfoPanel& FinishedInfo() const { return *finishedInfo_; }
-    TaskInfoPanel& FavouritesInfo() const { return *favouritesInfo_; }
     // The commands of the panels' alternate page, on the current page's
     // selected task.
     AlternateCommands& Alternates() const { return *alternates_; }
@@ -279,7 +271,6 @@ private:
     // The task list of the current page; null on the other pages.
     TaskListView* CurrentList() const;
     // The pages behind the tabs: the shared commands go to the one shown.
-    class FavouritesTab;
     class LocalTab;
     void BuildPageObjects();
     Page& CurrentPage() const override;
@@ -314,20 +305,9 @@ private:
     void BuildTaskFileCommands();
     void LoadTaskFile(const std::string& path);
     void ImportTextFile(const std::string& path);
-    // The Favourites page.
-    QWidget* BuildFavouritesPage();
+    // The Favourites page's commands, its "Add to &Favorites" on the
+    // Running and Finished toolbars and its Info button.
     void BuildFavouriteCommands();
-    void FillFavouriteGroups();
-    // Entering or leaving the page shows or hides its toolbar and menu.
-    void TabFavouritesEnter(bool entered);
-    void EnableFavouriteCommands();
-    void TreeFavouritesSelectItem();
-    void ListFavouritesSelectItem();
-    void ShowGroup(int group, int selectRow);
-    void SelectGroup(int group);
-    void FavDeleteExecute();
-    void FavMoveToRunExecute();
-    void FavCopyUrlExecute();
     // Shared by the pages: copies of tasks join Running, an address goes to
     // the clipboard.
     void AddCopiesToRunning(const std::vector<const TOptions*>& tasks) override;
@@ -416,20 +396,11 @@ private:
     QAction* editProperties_ = nullptr;
     QAction* startWithSystem_ = nullptr;
     TDlgDeleteTask* deleteDialog_ = nullptr;
-    // Task files and favourites: the names last chosen in the file dialogs,
-    // the Favourites page and the group it shows.
+    // Task files: the names last chosen in the file dialogs.
     std::string exportFileName_;
     std::string importFileName_;
-    QTreeWidget* treeFavourites_ = nullptr;
-    FavouriteListView* listFavourites_ = nullptr;
-    QToolBar* tbarFavourites_ = nullptr;
-    QMenu* menuFavourites_ = nullptr;
-    int shownGroup_ = -1;
-    bool favouritesChanged_ = false;
-    // The context of the page's connections: it goes with the members, so
-    // that nothing the page's widgets report while the window's children are
-    // deleted reaches the favourites.
-    std::unique_ptr<QObject> favouritesLife_ = std::make_unique<QObject>();
+    // The Favourites page, owned by pages_.
+    FavouritesPage* favourites_ = nullptr;
     CaptureService* capture_ = nullptr;
 
     QAction* viewFile_ = nullptr;
@@ -458,11 +429,6 @@ private:
     // A worker's merge into a task reaches the alternate page of the
     // Running panel that shows it.
     void AlternatesChanged(const TOptions& task) override;
-    void ShowFavouriteInfo();
-    void SetFavouritesInfoShown(bool shown);
-    TaskInfoPanel* favouritesInfo_ = nullptr;
-    QSplitter* splitFavouritesInfo_ = nullptr;
-    QAction* favouritesBtnInfo_ = nullptr;
     // The alternate page's commands; declared last, so the first member to
     // go (while the pages' widgets go they see Destroying()).
     std::unique_ptr<AlternateCommands> alternates_;

@@ -1,6 +1,6 @@
-// The window's pages as `Page`s in the order of the tabs: Running and
-// Finished are pages of their own; what the shared commands do on the
-// Favourites and Local pages, and what entering one shows.
+// The window's pages as `Page`s in the order of the tabs: what the shared
+// commands do on the Local page and what entering it shows; the others are
+// pages of their own.
 #include "dialogs/HelpContexts.h"
 #include "mainwindow/FavouritesPage.h"
 #include "mainwindow/FinishedPage.h"
@@ -15,30 +15,6 @@
 #include <QToolBar>
 
 namespace karvelo {
-
-// Favourites: the groups and their tasks have commands of their own; of
-// the shared ones only New applies, and it does nothing here.
-class TLogoAppForm::FavouritesTab : public Page {
-public:
-    explicit FavouritesTab(TLogoAppForm& window) : w_(window) {}
-
-    bool Applies(SharedCommand command) const override { return command == SharedCommand::New; }
-    void Run(SharedCommand) override {}
-    void Entered(bool entered) override { w_.TabFavouritesEnter(entered); }
-    void EnableCommands() override { w_.EnableFavouriteCommands(); }
-    int InfoPanel() const override { return kFavourites; }
-    bool InfoShown() const override { return w_.favouritesBtnInfo_->isChecked(); }
-    void SetInfoShown(bool shown) override { w_.SetFavouritesInfoShown(shown); }
-    int HelpContext() const override { return help::kFavouritesPage; }
-    TaskInfoPanel* Panel() const override { return w_.favouritesInfo_; }
-    TOptions* SelectedTask() const override {
-        const auto rows = w_.listFavourites_->SelectedRows();
-        return rows.empty() ? nullptr : w_.listFavourites_->TaskAt(rows.front());
-    }
-
-private:
-    TLogoAppForm& w_;
-};
 
 // Local: the files of the download folders.
 class TLogoAppForm::LocalTab : public Page {
@@ -74,8 +50,15 @@ private:
 void TLogoAppForm::BuildPageObjects() {
     pages_[kRunning].reset(running_);
     pages_[kFinished].reset(finished_);
-    pages_[kFavourites] = std::make_unique<FavouritesTab>(*this);
     pages_[kLocal] = std::make_unique<LocalTab>(*this);
+}
+
+void TLogoAppForm::BuildFavouriteCommands() {
+    favourites_->BuildCommands();
+    for (QToolBar* bar : {tbarRunning_, tbarFinished_}) {
+        bar->addSeparator();
+        bar->addAction(&favourites_->AddAction());
+    }
 }
 
 Page& TLogoAppForm::CurrentPage() const {

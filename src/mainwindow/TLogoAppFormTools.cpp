@@ -8,7 +8,6 @@
 #include "dialogs/HelpContexts.h"
 #include "dialogs/HelpTopic.h"
 #include "icons/IconSet.h"
-#include "mainwindow/FavouritesPage.h"
 #include "mainwindow/LocalPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "model/ProgramVersion.h"

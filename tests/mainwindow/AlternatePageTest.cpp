@@ -9,6 +9,7 @@
 #include "dialogs/DlgDeleteTask.h"
 #include "dialogs/DlgRunProperties.h"
 #include "engine/ProcessWide.h"
+#include "mainwindow/FavouriteListView.h"
 #include "mainwindow/FavouritesPage.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "model/DateTime.h"
@@ -68,7 +69,7 @@ protected:
     TaskInfoPanel& Panel(int page) const {
         return page == 0   ? window->RunInfo()
                : page == 1 ? window->FinishedInfo()
-                           : window->FavouritesInfo();
+                           : *window->Favourites().Panel();
     }
     AlternatePage& Page(int page = 0) const { return Panel(page).Alternates(); }
     std::vector<std::string> Rows(int page = 0) const {
@@ -470,7 +471,7 @@ TEST_F(AlternatePageTest, FavouritesHaveTheirPanelAndSearchesTheirResults) {
     groups.push_back({"Tools", std::move(tasks)});
     TaskStore(home.path().string() + "/", prompter).SaveFavourites({&groups[0]});
     OpenAndShow(2);
-    window->ListFavourites().SelectRow(0);
+    window->Favourites().FavouriteList().SelectRow(0);
     EXPECT_EQ(Rows(2), (std::vector<std::string>{"ftp://a.example.net/file.zip"}));
     EXPECT_EQ(window->findChild<QMenu*>("MenuAlternate")->title(), "Resu&lts");
     EXPECT_FALSE(Action("AlternateSearch")->isEnabled());

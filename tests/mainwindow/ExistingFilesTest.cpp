@@ -2,6 +2,7 @@
 // another location moves with its task or is resumed where it is, and Add
 // to Running does what each answer to "File already exists" says.
 #include "TaskDialogFixture.h"
+#include "mainwindow/FavouriteListView.h"
 #include "mainwindow/FavouritesPage.h"
 #include "support/NginxPeer.h"
 
@@ -127,8 +128,9 @@ TEST_F(ExistingFiles, AddToRunningDoesWhatEachAnswerToAnExistingFileSays) {
     };
     const auto addFavourite = [&] {
         window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);
-        window->TreeFavourites().setCurrentItem(window->TreeFavourites().topLevelItem(0));
-        window->ListFavourites().SelectRow(0);
+        window->Favourites().GroupList().setCurrentItem(
+            window->Favourites().GroupList().topLevelItem(0));
+        window->Favourites().FavouriteList().SelectRow(0);
         window->findChild<QAction*>("GeneralMoveToRun")->trigger();
     };
 

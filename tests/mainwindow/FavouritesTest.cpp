@@ -6,6 +6,7 @@
 #include "dialogs/DlgDuplicateFav.h"
 #include "dialogs/DlgFavNewFolder.h"
 #include "dialogs/DlgRunProperties.h"
+#include "mainwindow/FavouriteListView.h"
 #include "mainwindow/FavouriteRules.h"
 #include "mainwindow/FavouritesPage.h"
 
@@ -121,15 +122,17 @@ protected:
     }
     void NewGroup(const std::string& name) {
         groupNames.push_back(name);
-        window->FavNewGroupExecute();
+        window->Favourites().NewGroup();
     }
     std::vector<std::string> GroupNames() const {
         std::vector<std::string> names;
-        for (const FavouriteGroup& group : window->Favourites())
+        for (const FavouriteGroup& group : window->Lists().Favourites())
             names.push_back(group.name);
         return names;
     }
-    size_t GroupSize(size_t group) const { return window->Favourites()[group].tasks.size(); }
+    size_t GroupSize(size_t group) const {
+        return window->Lists().Favourites()[group].tasks.size();
+    }
     std::vector<FavouriteGroup> Stored() {
         return TaskStore(home.path().string() + "/", prompter).LoadFavourites();
     }
@@ -154,7 +157,7 @@ TEST_F(Favourites, GroupsAreNamedOnceAndNeedAName) {
     EXPECT_EQ(prompter.messages[0].title, "Empty category name");
     // The existing group of the name was selected, not a new one made.
     NewGroup("Linux");
-    EXPECT_EQ(window->TreeFavourites().currentItem()->text(0), "Linux");
+    EXPECT_EQ(window->Favourites().GroupList().currentItem()->text(0), "Linux");
     // Groups are written when they are made, not only at the end.
     const auto names = [](const std::vector<FavouriteGroup>& groups) {
         std::vector<std::string> result;
@@ -166,9 +169,9 @@ TEST_F(Favourites, GroupsAreNamedOnceAndNeedAName) {
 
     // F2 renames the selected group in place.
     ShowFavourites();
-    window->TreeFavourites().setFocus();
-    QTest::keyClick(&window->TreeFavourites(), Qt::Key_F2);
-    auto* editor = window->TreeFavourites().findChild<QLineEdit*>();
+    window->Favourites().GroupList().setFocus();
+    QTest::keyClick(&window->Favourites().GroupList(), Qt::Key_F2);
+    auto* editor = window->Favourites().GroupList().findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText("Debian");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -184,17 +187,17 @@ TEST_F(Favourites, AddingToAGroupSkipsTasksItHeldBefore) {
     window->ListRunning().SelectRow(0);
     groupNames = {"Tools"};
     chosenGroups = {-1};
-    window->FavAddExecute();
+    window->Favourites().AddToFavourites();
     EXPECT_EQ(GroupNames(), std::vector<std::string>{"Tools"});
     ASSERT_EQ(GroupSize(0), 1u);
     EXPECT_EQ(window->findChild<QTabWidget*>("PageControl")->currentIndex(), 2);
-    EXPECT_EQ(window->ListFavourites().RowCount(), 1);
+    EXPECT_EQ(window->Favourites().FavouriteList().RowCount(), 1);
     EXPECT_TRUE(prompter.messages.empty());
 
     window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(0);
     SelectAll();
     chosenGroups = {0};
-    window->FavAddExecute();
+    window->Favourites().AddToFavourites();
     ASSERT_EQ(GroupSize(0), 2u); // b went in, a was there
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
@@ -209,7 +212,7 @@ TEST_F(Favourites, AddingToAGroupSkipsTasksItHeldBefore) {
     SelectAll();
     groupNames = {"Again"};
     chosenGroups = {-1};
-    window->FavAddExecute();
+    window->Favourites().AddToFavourites();
     EXPECT_EQ(GroupSize(1), 3u);
 
     const auto stored = Stored();
@@ -221,7 +224,7 @@ TEST_F(Favourites, AddingToAGroupSkipsTasksItHeldBefore) {
 TEST_F(Favourites, NewFavouritesNeedAGroupAndMayReplaceTheirDuplicate) {
     OpenWith({});
     ShowFavourites();
-    window->FavNewExecute(true);
+    window->Favourites().NewFavourite(true);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "Please create new group first!");
     EXPECT_EQ(prompter.messages[0].title, "Missing group");
@@ -231,9 +234,9 @@ TEST_F(Favourites, NewFavouritesNeedAGroupAndMayReplaceTheirDuplicate) {
     auto first = Download("x.iso");
     first->SetComment("first");
     dialogTasks.push_back(std::move(first));
-    window->FavNewExecute(true);
+    window->Favourites().NewFavourite(true);
     ASSERT_EQ(GroupSize(0), 1u);
-    EXPECT_TRUE(window->Favourites()[0].tasks[0]->Enabled());
+    EXPECT_TRUE(window->Lists().Favourites()[0].tasks[0]->Enabled());
     EXPECT_EQ(Stored()[0].tasks.size(), 1u); // a new favourite is written at once
 
     // The same work again: Cancel on the question goes back to the task
@@ -244,16 +247,16 @@ TEST_F(Favourites, NewFavouritesNeedAGroupAndMayReplaceTheirDuplicate) {
         dialogTasks.push_back(std::move(again));
     }
     duplicateChoices = {std::nullopt, TDlgDuplicateFav::Choice::Replace};
-    window->FavNewExecute(true);
+    window->Favourites().NewFavourite(true);
     EXPECT_EQ(taskDialogs, 3);
     ASSERT_EQ(GroupSize(0), 1u);
-    EXPECT_EQ(window->Favourites()[0].tasks[0]->Comment(), "second");
+    EXPECT_EQ(window->Lists().Favourites()[0].tasks[0]->Comment(), "second");
 
     dialogTasks.push_back(Download("x.iso"));
     duplicateChoices = {TDlgDuplicateFav::Choice::Add};
-    window->FavNewExecute(true);
+    window->Favourites().NewFavourite(true);
     EXPECT_EQ(GroupSize(0), 2u);
-    EXPECT_EQ(window->ListFavourites().RowCount(), 2);
+    EXPECT_EQ(window->Favourites().FavouriteList().RowCount(), 2);
     EXPECT_EQ(Stored()[0].tasks.size(), 2u);
 }
 
@@ -269,26 +272,27 @@ TEST_F(Favourites, DeletingGroupsAndFavouritesWritesTheFile) {
     SelectAll();
     groupNames = {"One"};
     chosenGroups = {-1};
-    window->FavAddExecute();
+    window->Favourites().AddToFavourites();
     NewGroup("Two");
-    window->TreeFavourites().setCurrentItem(window->TreeFavourites().topLevelItem(0));
-    ASSERT_EQ(window->ListFavourites().RowCount(), 2);
+    window->Favourites().GroupList().setCurrentItem(
+        window->Favourites().GroupList().topLevelItem(0));
+    ASSERT_EQ(window->Favourites().FavouriteList().RowCount(), 2);
 
     Activate();
-    window->ListFavourites().setFocus();
-    window->ListFavourites().SelectRow(0);
-    QTest::keyClick(&window->ListFavourites(), Qt::Key_Delete);
+    window->Favourites().FavouriteList().setFocus();
+    window->Favourites().FavouriteList().SelectRow(0);
+    QTest::keyClick(&window->Favourites().FavouriteList(), Qt::Key_Delete);
     EXPECT_EQ(GroupSize(0), 1u);
     EXPECT_EQ(Stored()[0].tasks.size(), 1u);
 
-    window->TreeFavourites().setFocus();
-    QTest::keyClick(&window->TreeFavourites(), Qt::Key_Delete);
+    window->Favourites().GroupList().setFocus();
+    QTest::keyClick(&window->Favourites().GroupList(), Qt::Key_Delete);
     EXPECT_EQ(GroupNames(), std::vector<std::string>{"Two"});
     EXPECT_EQ(questions,
               (std::vector<QString>{TDlgDeleteTask::kDeleteTasks, TDlgDeleteTask::kDeleteGroup}));
     ASSERT_EQ(Stored().size(), 1u);
     EXPECT_EQ(Stored()[0].name, "Two");
-    EXPECT_EQ(window->ListFavourites().RowCount(), 0);
+    EXPECT_EQ(window->Favourites().FavouriteList().RowCount(), 0);
 }
 
 // Add to Running from the page copies a favourite to Running, once.
@@ -297,18 +301,18 @@ TEST_F(Favourites, FavouritesGoBackToRunning) {
     SelectAll();
     groupNames = {"One"};
     chosenGroups = {-1};
-    window->FavAddExecute();
+    window->Favourites().AddToFavourites();
     window->Lists().Change([this](TaskLists::Edit& edit) {
         edit.Remove(TaskListKind::Running, TaskRef::Of(Task(0)));
     });
-    window->ListFavourites().SelectRow(0);
+    window->Favourites().FavouriteList().SelectRow(0);
 
     window->findChild<QAction*>("GeneralMoveToRun")->trigger();
 
     ASSERT_EQ(window->ListRunning().RowCount(), 1);
     EXPECT_EQ(window->findChild<QTabWidget*>("PageControl")->currentIndex(), 0);
     EXPECT_EQ(window->ListRunning().TaskAt(0)->WebAddress(),
-              window->Favourites()[0].tasks[0]->WebAddress());
+              window->Lists().Favourites()[0].tasks[0]->WebAddress());
 }
 
 } // namespace
