@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace karvelo {
@@ -34,6 +36,9 @@ public:
     virtual int InfoPanel() const { return -1; }
     // The help page that tells of it.
     virtual int HelpContext() const = 0;
+    // The file selected on a page of files, which "&View..." shows; empty
+    // when none is (and on the pages of tasks).
+    virtual std::string SelectedFile() const { return {}; }
 };
 
 } // namespace karvelo

@@ -3,6 +3,7 @@
 #include "model/DateTime.h"
 
 #include <QString>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -77,6 +78,13 @@ public:
     // "&Load Tasks...": tasks from a file join Running through the import
     // dialog (the pending task file when one waits).
     virtual void LoadTasks() = 0;
+    // The selected task of the Running, Finished or Favourites page shown.
+    virtual TOptions* SelectedTaskOfPage() const = 0;
+    // A task file's tasks join Running through its import dialog.
+    virtual void LoadTaskFile(const std::string& path) = 0;
+    // The new-task dialog shown until it is cancelled or its task may join
+    // Running (true then; AddNewTask adds it).
+    virtual bool AcceptedNewTask(TDlgRunProperties& dialog) = 0;
 
 protected:
     ~PageHost() = default;

@@ -12,6 +12,8 @@
 #include "mainwindow/DialUpService.h"
 #include "mainwindow/FinishActions.h"
 #include "mainwindow/GuiWait.h"
+#include "mainwindow/LocalFileView.h"
+#include "mainwindow/LocalPage.h"
 #include "mainwindow/TSplashForm.h"
 #include "mainwindow/TaskInfoPanel.h"
 #include "mainwindow/TaskListModel.h"
@@ -133,7 +135,7 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     BuildPageObjects();
     BuildTaskFileCommands();
     BuildFavouriteCommands();
-    BuildLocalCommands();
+    localPage_->BuildCommands();
     BuildAlternateCommands();
     BuildStatusIcons();
     BuildTray();
@@ -150,7 +152,7 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     timerThreads_->setInterval(kDispatchInterval);
     connect(timerThreads_, &QTimer::timeout, this, &TLogoAppForm::ChkThreadsExecute);
     FormCreate(parameters);
-    StartLocalPage();
+    localPage_->StartLocalPage();
     FillFavouriteGroups();
     EnableCommands();
     timerThreads_->start();
@@ -184,7 +186,10 @@ void TLogoAppForm::BuildPages() {
     pageControl_->addTab(TabPage("TabRunning", splitRunning_), tr("Running"));
     pageControl_->addTab(TabPage("TabFinished", splitFinished_), tr("Finished"));
     pageControl_->addTab(TabPage("TabFavourites", BuildFavouritesPage()), tr("Favorites"));
-    pageControl_->addTab(TabPage("TabLocal", BuildLocalPage()), tr("Local"));
+    auto local = std::make_unique<LocalPage>(static_cast<PageHost&>(*this));
+    localPage_ = local.get();
+    pages_[kLocal] = std::move(local);
+    pageControl_->addTab(TabPage("TabLocal", &localPage_->View()), tr("Local"));
     setCentralWidget(pageControl_);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TLogoAppForm::PageChanged);
 

@@ -1,7 +1,6 @@
 // The window's four pages as `Page`s: what the shared commands do on each,
 // and what entering one shows. The tabs hold them in this order.
 #include "dialogs/HelpContexts.h"
-#include "mainwindow/LocalPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 
@@ -75,43 +74,12 @@ private:
     TLogoAppForm& w_;
 };
 
-// Local: the files of the download folders.
-class TLogoAppForm::LocalTab : public Page {
-public:
-    explicit LocalTab(TLogoAppForm& window) : w_(window) {}
-
-    bool Applies(SharedCommand command) const override { return command != SharedCommand::New; }
-    void Run(SharedCommand command) override {
-        switch (command) {
-        case SharedCommand::Delete:
-            w_.LocalDeleteExecute(false);
-            return;
-        case SharedCommand::CopyUrl:
-            w_.LocalCopyExecute();
-            return;
-        case SharedCommand::Paste:
-            w_.PasteLocalFiles();
-            return;
-        case SharedCommand::New:
-        case SharedCommand::Properties:
-            return;
-        }
-    }
-    void Entered(bool entered) override { w_.TabLocalEnter(entered); }
-    void EnableCommands() override { w_.EnableLocalCommands(); }
-    int HelpContext() const override { return help::kLocalPage; }
-
-private:
-    TLogoAppForm& w_;
-};
-
 void TLogoAppForm::BuildPageObjects() {
     pages_[kRunning] = std::make_unique<ListPage>(*this, *listRunning_, *tbarRunning_, kRunning,
                                                   help::kRunningPage);
     pages_[kFinished] = std::make_unique<ListPage>(*this, *listFinished_, *tbarFinished_, kFinished,
                                                    help::kFinishedPage);
     pages_[kFavourites] = std::make_unique<FavouritesTab>(*this);
-    pages_[kLocal] = std::make_unique<LocalTab>(*this);
 }
 
 Page& TLogoAppForm::CurrentPage() const {
