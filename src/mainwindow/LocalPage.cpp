@@ -50,7 +50,7 @@ QString Q(const std::string& text) {
 LocalPage::LocalPage(PageHost& host)
     : host_(host), view_(new LocalFileView),
       goToHDD_(
-          new QAction(icons::Named("folder-open"), tr("G&o to Disk Location"), &host.Frame())) {
+          new QAction(icons::Named("open-folder"), tr("G&o to Disk Location"), &host.Frame())) {
     goToHDD_->setObjectName("FileGoToHDD");
     connect(goToHDD_, &QAction::triggered, this, &LocalPage::FileGoToHDDExecute);
     connect(view_, &LocalFileView::selectionChanged, this, [this] { host_.EnableCommands(); });

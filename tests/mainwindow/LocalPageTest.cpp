@@ -219,6 +219,7 @@ TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {
     OpenOn({download.get(), missing.get(), search.get()});
     Page().ShowFolder("/");
 
+    EXPECT_FALSE(Action("FileGoToHDD").icon().isNull()) << "the File menu shows its icon";
     window->ListRunning().SelectRow(0);
     Local().FileGoToHDDExecute();
     EXPECT_EQ(Pages().currentIndex(), kLocal);
