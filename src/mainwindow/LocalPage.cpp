@@ -1,311 +1,395 @@
+// The Local page: a file manager of the download folders with its toolbar
+// and menu, its commands on files and folders, and "G&o to Disk Location",
+// which shows a task's file there.
 #include "mainwindow/LocalPage.h"
 
-#include <QComboBox>
+#include "dialogs/DlgFileProperties.h"
+#include "dialogs/DlgNewFolder.h"
+#include "dialogs/DlgRunProperties.h"
+#include "dialogs/HelpContexts.h"
+#include "engine/SearchFileName.h"
+#include "icons/IconSet.h"
+#include "mainwindow/FileViewer.h"
+#include "mainwindow/LocalFileView.h"
+#include "mainwindow/LocalPageFiles.h"
+#include "mainwindow/PageHost.h"
+#include "mainwindow/WindowContext.h"
+#include "model/Options.h"
+#include "model/Text.h"
+#include "platform/Prompter.h"
+#include "platform/desktop/ShellOpen.h"
+
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
-#include <QEvent>
-#include <QFileInfo>
-#include <QFileSystemModel>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QSplitter>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QShortcut>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QVBoxLayout>
-#include <algorithm>
+#include <filesystem>
+#include <functional>
 
 namespace karvelo {
+namespace fs = std::filesystem;
 namespace {
 
-constexpr int kMinimumNameWidth = 100;
-constexpr int kNameMargin = 10;
-constexpr int kHistoryLength = 20;
-// Size, type and date columns of the view.
-constexpr int kOtherColumnWidths[] = {90, 130, 170};
+bool IsTaskFile(const std::string& path) {
+    return LowerCase(fs::path(path).extension().string()) == ".kvt";
+}
 
-QToolButton* Button(const char* name, const QIcon& icon, const QString& tip) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    return button;
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 } // namespace
 
-LocalCommandState LocalCommandsFor(LocalSelection selection) {
-    const bool entry = selection != LocalSelection::None;
-    const bool file = selection == LocalSelection::File;
-    return {entry, entry, entry, file, file};
+LocalPage::LocalPage(PageHost& host)
+    : host_(host), view_(new LocalFileView),
+      goToHDD_(
+          new QAction(icons::Named("open-folder"), tr("G&o to Disk Location"), &host.Frame())) {
+    goToHDD_->setObjectName("FileGoToHDD");
+    connect(goToHDD_, &QAction::triggered, this, &LocalPage::FileGoToHDDExecute);
+    connect(view_, &LocalFileView::selectionChanged, this, [this] { host_.EnableCommands(); });
+    connect(view_, &LocalFileView::folderChanged, this, [this] { host_.EnableCommands(); });
+    connect(view_, &LocalFileView::fileActivated, this,
+            [this](const QString& path) { ListLocalDblClick(path.toStdString()); });
+    connect(&view_->OpenFolderButton(), &QToolButton::clicked, this,
+            &LocalPage::BtnOpenFolderClick);
 }
 
-int NameColumnWidth(int viewWidth, int otherColumns, int scrollBarWidth) {
-    return std::max(kMinimumNameWidth, viewWidth - otherColumns - scrollBarWidth - kNameMargin);
-}
+// The page's toolbar `TBarLocal` and menu "&Local", shown while the page is;
+// the shared Delete, Properties, Copy and Add to Running act on its files
+// there. Its keys work in the view (Backspace anywhere on the page but in
+// its text boxes).
+void LocalPage::BuildCommands() {
+    QMainWindow& frame = host_.Frame();
+    const SharedActions& shared = host_.Shared();
+    const auto action = [this, &frame](const char* name, const QString& caption, const QIcon& icon,
+                                       std::function<void()> handler) {
+        auto* a = new QAction(icon, caption, &frame);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, std::move(handler));
+        return a;
+    };
+    QStyle* look = frame.style();
+    QAction* mkDir =
+        action("LocalMkDir", tr("&New Folder..."),
+               look->standardIcon(QStyle::SP_FileDialogNewFolder), [this] { LocalMkDirExecute(); });
+    localUp_ = action("LocalUp", tr("&Up"), look->standardIcon(QStyle::SP_FileDialogToParent),
+                      [this] { LocalUpExecute(); });
+    QAction* refresh =
+        action("LocalRefresh", tr("Re&fresh"), look->standardIcon(QStyle::SP_BrowserReload),
+               [this] { LocalRefreshExecute(); });
+    QAction* find =
+        action("LocalFind", tr("F&ind..."), look->standardIcon(QStyle::SP_FileDialogContentsView),
+               [this] { LocalFindExecute(); });
+    QAction* openFolder =
+        action("LocalOpenFolder", tr("&Open Folder"), look->standardIcon(QStyle::SP_DirLinkIcon),
+               [this] { BtnOpenFolderClick(); });
+    QAction* tree = action("LocalTree", tr("Folder &Tree"), look->standardIcon(QStyle::SP_DirIcon),
+                           [this] { view_->RxSpeedButton6Click(); });
+    editCut_ = action("EditCut1", tr("Cu&t"), icons::Named("cut"), [this] { EditCut1Execute(); });
+    editPaste_ =
+        action("EditPaste1", tr("&Paste"), icons::Named("paste"), [this] { EditPaste1Execute(); });
+    const QList<QAction*> fileCommands{editCut_, shared.editCopy, editPaste_, shared.generalDelete,
+                                       shared.editProperties};
+    const QList<QAction*> runCommands{shared.moveToRun, shared.viewFile};
 
-LocalPage::LocalPage(QWidget* parent) : QWidget(parent) {
-    setObjectName("LocalPage");
-    combo_ = new QComboBox;
-    combo_->setObjectName("ComboLocal");
-    combo_->setEditable(true);
-    combo_->setInsertPolicy(QComboBox::NoInsert);
-    combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    treeButton_ = Button("RxSpeedButton6", style()->standardIcon(QStyle::SP_DirOpenIcon),
-                         tr("Show or hide the folder tree"));
-    treeButton_->setCheckable(true);
-    openFolder_ = Button("BtnOpenFolder", style()->standardIcon(QStyle::SP_DirLinkIcon),
-                         tr("Open the folder in the file manager"));
-    find_ = new QLineEdit;
-    find_->setObjectName("EditLocalFind");
-    find_->setPlaceholderText(tr("Find by name (* and ? match any text)"));
-    find_->setClearButtonEnabled(true);
-    find_->hide();
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(2, 2, 2, 2);
-    top->addWidget(combo_, 3);
-    top->addWidget(treeButton_);
-    top->addWidget(openFolder_);
-    top->addWidget(find_, 1);
+    menuLocal_ = host_.AddPageMenu("MenuLocal", tr("&Local"));
+    menuLocal_->addActions({mkDir, localUp_, refresh, find, openFolder, tree});
+    menuLocal_->addSeparator();
+    menuLocal_->addActions(fileCommands);
+    menuLocal_->addSeparator();
+    menuLocal_->addActions(runCommands);
+    menuLocal_->menuAction()->setVisible(false);
 
-    treeModel_ = new QFileSystemModel(this);
-    treeModel_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
-    treeModel_->setRootPath(QStringLiteral("/"));
-    tree_ = new QTreeView;
-    tree_->setObjectName("DriveView1");
-    tree_->setModel(treeModel_);
-    for (int column = 1; column < treeModel_->columnCount(); ++column)
-        tree_->hideColumn(column);
-    tree_->setHeaderHidden(true);
-    tree_->hide();
+    tbarLocal_ = frame.addToolBar(QStringLiteral("TBarLocal"));
+    tbarLocal_->setObjectName("TBarLocal");
+    tbarLocal_->setMovable(false);
+    tbarLocal_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbarLocal_->setIconSize(QSize(24, 24));
+    tbarLocal_->addActions({mkDir, localUp_, refresh, find});
+    tbarLocal_->addSeparator();
+    tbarLocal_->addActions(fileCommands);
+    tbarLocal_->addSeparator();
+    tbarLocal_->addActions(runCommands);
+    tbarLocal_->hide();
 
-    listModel_ = new QFileSystemModel(this);
-    listModel_->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
-    listModel_->setNameFilterDisables(false);
-    listModel_->setReadOnly(false); // F2 renames in place
-    list_ = new QTreeView;
-    list_->setObjectName("ListLocal");
-    list_->setModel(listModel_);
-    list_->setRootIsDecorated(false);
-    list_->setItemsExpandable(false);
-    list_->setExpandsOnDoubleClick(false);
-    list_->setUniformRowHeights(true);
-    list_->setSortingEnabled(true);
-    list_->sortByColumn(0, Qt::AscendingOrder);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setEditTriggers(QAbstractItemView::EditKeyPressed);
-    list_->header()->setStretchLastSection(false);
-    for (int column = 1; column <= 3; ++column)
-        list_->setColumnWidth(column, kOtherColumnWidths[column - 1]);
-    list_->installEventFilter(this);
-
-    auto* split = new QSplitter(Qt::Horizontal);
-    split->setObjectName("SplitLocal");
-    split->setChildrenCollapsible(false);
-    split->addWidget(tree_);
-    split->addWidget(list_);
-    split->setStretchFactor(1, 1);
-    split->setSizes({220, 600});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(top);
-    layout->addWidget(split, 1);
-
-    connect(combo_->lineEdit(), &QLineEdit::returnPressed, this, &LocalPage::ComboLocalEntered);
-    connect(combo_, &QComboBox::textActivated, this, &LocalPage::ComboLocalEntered);
-    connect(treeButton_, &QToolButton::clicked, this, &LocalPage::RxSpeedButton6Click);
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &LocalPage::TreeFolderChosen);
-    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &LocalPage::selectionChanged);
-    connect(list_, &QTreeView::activated, this, &LocalPage::ListActivated);
-    connect(find_, &QLineEdit::textChanged, this, &LocalPage::ApplyFind);
-    find_->installEventFilter(this);
-}
-
-QString LocalPage::Folder() const {
-    return listModel_->rootPath();
-}
-
-bool LocalPage::ShowFolder(const QString& folder, const QString& selectName) {
-    const QString path = QDir::cleanPath(folder);
-    if (path.isEmpty() || !QFileInfo(path).isDir())
-        return false;
-    moving_ = true;
-    list_->selectionModel()->clear();
-    listModel_->setRootPath(path);
-    list_->setRootIndex(listModel_->index(path));
-    const int known = combo_->findText(path);
-    if (known > 0)
-        combo_->removeItem(known);
-    if (known != 0)
-        combo_->insertItem(0, path);
-    while (combo_->count() > kHistoryLength)
-        combo_->removeItem(combo_->count() - 1);
-    combo_->setCurrentIndex(0);
-    combo_->setEditText(path);
-    const QModelIndex inTree = treeModel_->index(path);
-    tree_->setCurrentIndex(inTree);
-    tree_->scrollTo(inTree);
-    moving_ = false;
-    if (!selectName.isEmpty())
-        SelectEntry(selectName);
-    emit folderChanged();
-    emit selectionChanged();
-    return true;
-}
-
-void LocalPage::SelectEntry(const QString& name) {
-    const QString folder = Folder();
-    const QModelIndex index =
-        listModel_->index(folder.endsWith('/') ? folder + name : folder + '/' + name);
-    if (!index.isValid() || index.parent() != list_->rootIndex())
-        return;
-    list_->setCurrentIndex(index);
-    list_->scrollTo(index);
-}
-
-std::vector<std::string> LocalPage::SelectedPaths() const {
-    QModelIndexList rows = list_->selectionModel()->selectedRows(0);
-    std::sort(rows.begin(), rows.end(), [this](const QModelIndex& a, const QModelIndex& b) {
-        return list_->visualRect(a).top() < list_->visualRect(b).top();
+    QTreeView& list = view_->ListLocal();
+    // A right click on the view opens the page's menu.
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&list, &QWidget::customContextMenuRequested, this, [this, &list](const QPoint& at) {
+        menuLocal_->popup(list.viewport()->mapToGlobal(at));
     });
-    std::vector<std::string> paths;
-    for (const QModelIndex& row : rows)
-        paths.push_back(listModel_->filePath(row).toStdString());
-    return paths;
+    const auto key = [this](QWidget* widget, QKeySequence keys, Qt::ShortcutContext context,
+                            std::function<void()> handler) {
+        auto* shortcut = new QShortcut(keys, widget);
+        shortcut->setContext(context);
+        connect(shortcut, &QShortcut::activated, this, std::move(handler));
+    };
+    key(view_, QKeySequence(Qt::Key_Backspace), Qt::WidgetWithChildrenShortcut,
+        [this] { LocalUpExecute(); });
+    key(&list, QKeySequence(Qt::Key_Delete), Qt::WidgetShortcut,
+        [this] { LocalDeleteExecute(false); });
+    key(&list, QKeySequence(Qt::SHIFT | Qt::Key_Delete), Qt::WidgetShortcut,
+        [this] { LocalDeleteExecute(true); });
+    key(&list, QKeySequence(Qt::Key_F2), Qt::WidgetShortcut, [this] { view_->RenameSelected(); });
+    key(&list, QKeySequence::SelectAll, Qt::WidgetShortcut, [this] { view_->SelectAllOrNone(); });
+    key(&list, QKeySequence::Cut, Qt::WidgetShortcut, [this] { EditCut1Execute(); });
+    key(&list, QKeySequence::Copy, Qt::WidgetShortcut, [this] { LocalCopyExecute(); });
+    key(&list, QKeySequence::Paste, Qt::WidgetShortcut, [this] { EditPaste1Execute(); });
+    key(&list, QKeySequence::Find, Qt::WidgetShortcut, [this] { LocalFindExecute(); });
+    key(&list, QKeySequence::Refresh, Qt::WidgetShortcut, [this] { LocalRefreshExecute(); });
 }
 
-LocalSelection LocalPage::Selection() const {
-    const QModelIndexList rows = list_->selectionModel()->selectedRows(0);
-    if (rows.isEmpty())
-        return LocalSelection::None;
-    const QModelIndex current = list_->currentIndex().siblingAtColumn(0);
-    const QModelIndex entry = rows.contains(current) ? current : rows.front();
-    return listModel_->isDir(entry) ? LocalSelection::Folder : LocalSelection::File;
+void LocalPage::StartLocalPage() {
+    if (!view_->ShowFolder(Q(host_.Settings().WorkDir())))
+        view_->ShowFolder(QDir::homePath());
 }
 
-void LocalPage::SelectAllOrNone() {
-    const int rows = listModel_->rowCount(list_->rootIndex());
-    if (rows > 0 && list_->selectionModel()->selectedRows(0).size() == rows)
-        list_->clearSelection();
-    else
-        list_->selectAll();
+bool LocalPage::Shown() const {
+    return &host_.CurrentPage() == this;
 }
 
-void LocalPage::RenameSelected() {
-    if (list_->selectionModel()->selectedRows(0).isEmpty())
+// Of the shared commands, New does nothing here.
+bool LocalPage::Applies(SharedCommand command) const {
+    return command != SharedCommand::New;
+}
+
+void LocalPage::Run(SharedCommand command) {
+    switch (command) {
+    case SharedCommand::Delete:
+        LocalDeleteExecute(false);
         return;
-    list_->edit(list_->currentIndex().siblingAtColumn(0));
-}
-
-// A model of its own reads the folder afresh; the selected names stay
-// selected.
-void LocalPage::Refresh() {
-    QStringList names;
-    for (const std::string& path : SelectedPaths())
-        names << QFileInfo(QString::fromStdString(path)).fileName();
-    const QString folder = Folder();
-    auto* fresh = new QFileSystemModel(this);
-    fresh->setFilter(listModel_->filter());
-    fresh->setNameFilterDisables(false);
-    fresh->setNameFilters(listModel_->nameFilters());
-    fresh->setReadOnly(false);
-    fresh->setRootPath(folder);
-    QItemSelectionModel* oldSelection = list_->selectionModel();
-    list_->setModel(fresh);
-    delete oldSelection;
-    delete listModel_;
-    listModel_ = fresh;
-    list_->setRootIndex(listModel_->index(folder));
-    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &LocalPage::selectionChanged);
-    for (const QString& name : names) {
-        const QModelIndex index = listModel_->index(folder + '/' + name);
-        if (index.isValid())
-            list_->selectionModel()->select(index, QItemSelectionModel::Select |
-                                                       QItemSelectionModel::Rows);
-    }
-    emit selectionChanged();
-}
-
-void LocalPage::ShowFind() {
-    find_->show();
-    find_->setFocus();
-    find_->selectAll();
-}
-
-void LocalPage::RxSpeedButton6Click() {
-    const bool show = tree_->isHidden();
-    tree_->setVisible(show);
-    treeButton_->setChecked(show);
-    if (show) {
-        tree_->scrollTo(tree_->currentIndex());
-        tree_->setFocus();
-    } else {
-        list_->setFocus();
+    case SharedCommand::Properties:
+        LocalPropertiesExecute();
+        return;
+    case SharedCommand::CopyUrl:
+        LocalCopyExecute();
+        return;
+    case SharedCommand::Paste:
+        PasteLocalFiles();
+        return;
+    case SharedCommand::AddToRunning:
+        LocalToRunExecute();
+        return;
+    case SharedCommand::New:
+        return;
     }
 }
 
-bool LocalPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::Resize) {
-        FitNameColumn();
-    } else if (watched == find_ && event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        // Escape ends the search: every entry shows again.
-        find_->clear();
-        find_->hide();
-        list_->setFocus();
-        return true;
+// Entering the page shows its toolbar and menu, and Copy copies files;
+// leaving it gives Copy back its address.
+void LocalPage::Entered(bool entered) {
+    const SharedActions& shared = host_.Shared();
+    tbarLocal_->setVisible(entered);
+    menuLocal_->menuAction()->setVisible(entered);
+    shared.editCopy->setText(entered ? tr("&Copy") : tr("&Copy URL"));
+    goToHDD_->setEnabled(!entered);
+    if (entered)
+        view_->ListLocal().setFocus();
+    else
+        shared.viewFile->setEnabled(true);
+}
+
+// The commands follow the selected entry: none, a folder, or a file.
+void LocalPage::EnableCommands() {
+    const SharedActions& shared = host_.Shared();
+    const LocalCommandState state = LocalCommandsFor(view_->Selection());
+    shared.generalDelete->setEnabled(state.deleteEntries);
+    shared.editProperties->setEnabled(state.properties);
+    shared.editCopy->setEnabled(state.copy);
+    editCut_->setEnabled(state.copy);
+    shared.moveToRun->setEnabled(state.addToRunning);
+    shared.viewFile->setEnabled(state.view);
+    localUp_->setEnabled(!view_->AtRoot());
+    const auto paths = view_->SelectedPaths();
+    host_.ShowStatus(paths.empty() ? view_->Folder() : Q(paths.front()));
+}
+
+int LocalPage::HelpContext() const {
+    return help::kLocalPage;
+}
+
+std::string LocalPage::SelectedFile() const {
+    const std::vector<std::string> selected = view_->SelectedPaths();
+    if (selected.empty() || view_->Selection() != LocalSelection::File)
+        return {};
+    return selected.front();
+}
+
+// The selected task's file (or, for a search, its results) on the page.
+void LocalPage::FileGoToHDDExecute() {
+    const TOptions* task = host_.CurrentPage().SelectedTask();
+    if (!task)
+        return;
+    Prompter& prompter = host_.Prompts();
+    std::error_code ec;
+    if (task->IsTransfer()) {
+        const fs::path file(task->SaveToFile());
+        const bool exists = fs::exists(file, ec);
+        if (!exists)
+            prompter.Error("File " + file.string() + " doesn't exist!", "Error");
+        if (fs::is_directory(file.parent_path(), ec))
+            view_->ShowFolder(Q(file.parent_path().string()),
+                              exists ? Q(file.filename().string()) : QString());
+    } else if (task->IsSearch()) {
+        // The folder in which the task's search keeps its results.
+        const fs::path results(SearchFilePath(*task));
+        view_->ShowFolder(Q(results.parent_path().string()));
+        if (!fs::exists(results, ec))
+            prompter.Error("Folder " + results.string() + " doesn't exist!", "Error");
+        else
+            view_->SelectEntry(Q(results.filename().string()));
     }
-    return QWidget::eventFilter(watched, event);
+    host_.ShowPage(kLocal);
 }
 
-void LocalPage::FitNameColumn() {
-    int others = 0;
-    for (int column = 1; column < listModel_->columnCount(); ++column)
-        others += list_->columnWidth(column);
-    list_->setColumnWidth(0, NameColumnWidth(list_->width(), others,
-                                             style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
-}
-
-// A folder typed or chosen in the path box; anything else puts the shown
-// folder back.
-void LocalPage::ComboLocalEntered() {
-    if (moving_)
+// "Create new folder": the name typed, with missing folders on the way.
+void LocalPage::LocalMkDirExecute() {
+    TDlgNewFolder dialog(&host_.Frame());
+    if (!host_.Context().runDialog(dialog))
         return;
-    const QString typed = combo_->currentText().trimmed();
-    if (!ShowFolder(typed))
-        combo_->setEditText(Folder());
-    list_->setFocus();
-}
-
-void LocalPage::TreeFolderChosen(const QModelIndex& index) {
-    if (moving_ || !index.isValid())
+    const std::string name = Trimmed(dialog.Name());
+    if (name.empty())
         return;
-    ShowFolder(treeModel_->filePath(index));
+    const fs::path folder = fs::path(view_->Folder().toStdString()) / name;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        host_.Prompts().Error("I can't create folder " + folder.string(), "Error creating folder");
+        return;
+    }
+    view_->SelectEntry(Q(fs::path(name).begin()->string()));
+    view_->ListLocal().setFocus();
 }
 
-void LocalPage::ListActivated(const QModelIndex& index) {
-    const QString path = listModel_->filePath(index);
-    if (listModel_->isDir(index))
-        ShowFolder(path);
-    else
-        emit fileActivated(path);
+// The parent folder, with the folder just left selected; "/" stays.
+void LocalPage::LocalUpExecute() {
+    if (!Shown() || view_->AtRoot())
+        return;
+    const fs::path folder(view_->Folder().toStdString());
+    view_->ShowFolder(Q(folder.parent_path().string()), Q(folder.filename().string()));
 }
 
-// A text without wildcards finds the names that hold it.
-void LocalPage::ApplyFind(const QString& text) {
-    const QString pattern = text.trimmed();
-    if (pattern.isEmpty())
-        listModel_->setNameFilters({});
-    else if (pattern.contains('*') || pattern.contains('?') || pattern.contains('['))
-        listModel_->setNameFilters({pattern});
+void LocalPage::LocalRefreshExecute() {
+    view_->Refresh();
+}
+
+// Finding is a name filter on the view: the find box above it.
+void LocalPage::LocalFindExecute() {
+    view_->ShowFind();
+}
+
+// The folder in the desktop's file manager.
+void LocalPage::BtnOpenFolderClick() {
+    ShellOpen(view_->Folder().toStdString());
+}
+
+// The selected entries go to the trash (when the settings say so), or,
+// after the question, for good; the first that cannot be removed stops.
+void LocalPage::LocalDeleteExecute(bool forGood) {
+    const std::vector<std::string> paths = view_->SelectedPaths();
+    if (paths.empty())
+        return;
+    Prompter& prompter = host_.Prompts();
+    const bool toTrash = host_.Settings().RecycledDel() && !forGood;
+    if (!toTrash &&
+        prompter.Message({"Do you wish to delete the selected files and folders for good? They "
+                          "will not go to the trash.",
+                          "Delete", MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                          MsgButton::Cancel, MsgIcon::Question}) != MsgButton::Yes)
+        return;
+    for (const std::string& path : paths) {
+        if (!DeleteEntry(path, toTrash)) {
+            prompter.Error("I can't delete file " + path, "Error");
+            break;
+        }
+    }
+    view_->ListLocal().setFocus();
+}
+
+void LocalPage::LocalCopyExecute() {
+    const std::vector<std::string> paths = view_->SelectedPaths();
+    if (!paths.empty())
+        QGuiApplication::clipboard()->setMimeData(FileClipboardData({paths, false}));
+}
+
+void LocalPage::EditCut1Execute() {
+    const std::vector<std::string> paths = view_->SelectedPaths();
+    if (!paths.empty())
+        QGuiApplication::clipboard()->setMimeData(FileClipboardData({paths, true}));
+}
+
+// Files on the clipboard are copied (or moved, after a cut) into the folder
+// shown; on the Running and Finished pages Paste makes a new download.
+void LocalPage::EditPaste1Execute() {
+    host_.CurrentPage().Run(SharedCommand::Paste);
+}
+
+void LocalPage::PasteLocalFiles() {
+    const ClipboardFiles files = FilesOnClipboard(QGuiApplication::clipboard()->mimeData());
+    if (files.paths.empty())
+        return;
+    const std::string folder = view_->Folder().toStdString();
+    const PasteResult pasted = PasteEntries(files, folder);
+    if (!pasted.failed.empty())
+        host_.Prompts().Error((files.cut ? "I can't move file " : "I can't copy file ") +
+                                  pasted.failed + " to " + folder,
+                              "Error");
+    else if (files.cut && !pasted.placed.empty())
+        QGuiApplication::clipboard()->clear(); // the files are no longer where it says
+    if (!pasted.placed.empty())
+        view_->SelectEntry(Q(fs::path(pasted.placed.back()).filename().string()));
+}
+
+void LocalPage::LocalPropertiesExecute() {
+    const std::vector<std::string> paths = view_->SelectedPaths();
+    if (paths.empty())
+        return;
+    TDlgFileProperties dialog(paths.front(), &host_.Frame());
+    host_.Context().runDialog(dialog);
+}
+
+// A task file is loaded as a task list; any other file becomes a new
+// upload in the task dialog; a folder cannot be sent.
+void LocalPage::LocalToRunExecute() {
+    const std::vector<std::string> paths = view_->SelectedPaths();
+    if (paths.empty())
+        return;
+    const std::string& path = paths.front();
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        host_.Prompts().Error("I can't deal with a drectory! Please select a file.", "Error");
+        return;
+    }
+    if (IsTaskFile(path)) {
+        host_.LoadTaskFile(path);
+        return;
+    }
+    TOptions& settings = host_.Settings();
+    TDlgRunProperties dialog(settings, host_.Prompts(), &host_.Frame());
+    host_.OfferOtherOptions(dialog);
+    dialog.SetNewTask(true);
+    dialog.LoadOptions(settings);
+    dialog.ShowAsUpload(path, fs::path(path).filename().string());
+    if (!host_.AcceptedNewTask(dialog))
+        return;
+    host_.AddNewTask(dialog.OwnOptions(), true);
+    host_.ShowPage(kRunning);
+}
+
+// A task file opens as a task list; another file is viewed in Lumetrix,
+// which only shows it: a downloaded file is never run from here.
+void LocalPage::ListLocalDblClick(const std::string& path) {
+    if (IsTaskFile(path))
+        host_.LoadTaskFile(path);
     else
-        listModel_->setNameFilters({'*' + pattern + '*'});
+        ViewFile(host_.Context(), host_.Prompts(), path);
 }
 
 } // namespace karvelo

@@ -1,101 +1,79 @@
 #pragma once
 
-#include <QWidget>
-#include <string>
-#include <vector>
+#include "mainwindow/Page.h"
 
-class QComboBox;
-class QFileSystemModel;
-class QLineEdit;
-class QModelIndex;
-class QToolButton;
-class QTreeView;
+#include <QObject>
+#include <string>
+
+class QAction;
+class QMenu;
+class QToolBar;
 
 namespace karvelo {
 
-// What is selected in the Local page's view.
-enum class LocalSelection { None, Folder, File };
+class LocalFileView;
+class PageHost;
 
-// The commands that the Local page's selection allows.
-struct LocalCommandState {
-    bool deleteEntries = false;
-    bool properties = false;
-    bool copy = false;
-    bool addToRunning = false;
-    bool view = false;
-};
-LocalCommandState LocalCommandsFor(LocalSelection selection);
-
-// The width of the name column: what the other columns leave of the view,
-// less a scroll bar and 10 pixels, and never less than 100 pixels.
-int NameColumnWidth(int viewWidth, int otherColumns, int scrollBarWidth);
-
-// The Local page: a file manager of the download folders. The path box
-// `ComboLocal` and the folder tree `DriveView1` (shown on demand) follow
-// the folder of the view `ListLocal`; the find box filters the view by name.
-class LocalPage : public QWidget {
+// The Local page: a file manager of the download folders with its toolbar
+// `TBarLocal`, its menu "&Local" and its commands on files and folders,
+// and "G&o to Disk Location", which shows a task's file there. The shared
+// Delete, Properties, Copy and Add to Running act on its files while it is
+// shown. It is the context of its connections: nothing its widgets report
+// reaches it once it is gone.
+class LocalPage : public QObject, public Page {
     Q_OBJECT
 public:
-    explicit LocalPage(QWidget* parent = nullptr);
+    // Makes the page's widgets and the File menu's "G&o to Disk Location";
+    // its commands follow in BuildCommands, once the frame's menus stand.
+    explicit LocalPage(PageHost& host);
 
-    // The folder shown, without a trailing '/' (but "/" itself).
-    QString Folder() const;
-    // Moves the view, the path box and the tree to the folder and selects
-    // the entry of that name in it, when given. False (nothing moves) when
-    // the folder does not exist.
-    bool ShowFolder(const QString& folder, const QString& selectName = {});
-    // Selects the entry of that name in the folder shown.
-    void SelectEntry(const QString& name);
-    bool AtRoot() const { return Folder() == QLatin1String("/"); }
-    // The full paths of the selected entries, in the view's order.
-    std::vector<std::string> SelectedPaths() const;
-    LocalSelection Selection() const;
-    // Ctrl+A: every entry, or none when every entry is selected already.
-    void SelectAllOrNone();
-    // Starts renaming the selected entry in place.
-    void RenameSelected();
-    // The folder read again from the disk.
-    void Refresh();
-    // Shows the find box and gives it the focus.
-    void ShowFind();
-    // The button beside the path box: shows or hides the folder tree and
-    // gives it the focus.
-    void RxSpeedButton6Click();
+    // The widgets, which the frame puts into the page's tab.
+    LocalFileView& View() const { return *view_; }
+    QAction& GoToDiskAction() const { return *goToHDD_; }
+    // The toolbar, the menu before Help and the view's keys.
+    void BuildCommands();
+    // At start-up the page shows the working folder (else the home folder).
+    void StartLocalPage();
 
-    QTreeView& ListLocal() const { return *list_; }
-    QTreeView& DriveView1() const { return *tree_; }
-    QComboBox& ComboLocal() const { return *combo_; }
-    QLineEdit& FindBox() const { return *find_; }
-    QToolButton& OpenFolderButton() const { return *openFolder_; }
+    bool Applies(SharedCommand command) const override;
+    void Run(SharedCommand command) override;
+    void Entered(bool entered) override;
+    void EnableCommands() override;
+    int HelpContext() const override;
+    std::string SelectedFile() const override;
 
-signals:
-    // The view moved to another folder.
-    void folderChanged();
-    void selectionChanged();
-    // A double click (or Enter) on an entry that is not a folder.
-    void fileActivated(const QString& path);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The selected task of the page shown: its file (or, for a search, its
+    // results) on this page.
+    void FileGoToHDDExecute();
+    void LocalMkDirExecute();
+    void LocalUpExecute();
+    void LocalRefreshExecute();
+    void LocalFindExecute();
+    void BtnOpenFolderClick();
+    // To the trash when the settings say so, unless forGood (Shift+Delete).
+    void LocalDeleteExecute(bool forGood);
+    void LocalCopyExecute();
+    void EditCut1Execute();
+    void EditPaste1Execute();
+    void LocalPropertiesExecute();
+    // "Add to &Running": a task file is loaded, another file becomes a new
+    // upload.
+    void LocalToRunExecute();
+    // A double click on a file.
+    void ListLocalDblClick(const std::string& path);
 
 private:
-    void FitNameColumn();
-    void ComboLocalEntered();
-    void TreeFolderChosen(const QModelIndex& index);
-    void ListActivated(const QModelIndex& index);
-    void ApplyFind(const QString& text);
+    bool Shown() const;
+    void PasteLocalFiles();
 
-    QComboBox* combo_;
-    QToolButton* treeButton_;
-    QToolButton* openFolder_;
-    QLineEdit* find_;
-    QTreeView* tree_;
-    QTreeView* list_;
-    QFileSystemModel* treeModel_;
-    QFileSystemModel* listModel_;
-    // Set while the program itself moves the view: the path box and the
-    // tree then follow it without being taken for the user's choice.
-    bool moving_ = false;
+    PageHost& host_;
+    LocalFileView* view_;
+    QAction* goToHDD_;
+    QToolBar* tbarLocal_ = nullptr;
+    QMenu* menuLocal_ = nullptr;
+    QAction* localUp_ = nullptr;
+    QAction* editCut_ = nullptr;
+    QAction* editPaste_ = nullptr;
 };
 
 } // namespace karvelo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace karvelo {
@@ -43,6 +45,9 @@ public:
     virtual TaskInfoPanel* Panel() const { return nullptr; }
     // The task of its first selected row; none without a selection.
     virtual TOptions* SelectedTask() const { return nullptr; }
+    // The file selected on a page of files, which "&View..." shows; empty
+    // when none is (and on the pages of tasks).
+    virtual std::string SelectedFile() const { return {}; }
 };
 
 } // namespace karvelo

@@ -3,6 +3,7 @@
 #include "model/DateTime.h"
 
 #include <QString>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -97,6 +98,8 @@ public:
     // The new-download dialog, shown until it is cancelled or its task may
     // join Running (true then); captured links wait while it is open.
     virtual bool AcceptedNewDownload(TDlgRunProperties& dialog) = 0;
+    // A task file's tasks join Running through its import dialog.
+    virtual void LoadTaskFile(const std::string& path) = 0;
 
 protected:
     ~PageHost() = default;

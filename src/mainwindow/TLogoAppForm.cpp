@@ -14,6 +14,8 @@
 #include "mainwindow/FinishActions.h"
 #include "mainwindow/FinishedPage.h"
 #include "mainwindow/GuiWait.h"
+#include "mainwindow/LocalFileView.h"
+#include "mainwindow/LocalPage.h"
 #include "mainwindow/NewTasks.h"
 #include "mainwindow/RunningPage.h"
 #include "mainwindow/TSplashForm.h"
@@ -118,14 +120,14 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     SetTrashMover(MoveToTrash);
     setWindowTitle("Karvelo");
     setWindowIcon(icons::Named("app"));
+    BuildPageObjects();
     BuildActions();
     shared_ = {generalNew_, generalDelete_, editCopy_, editProperties_, moveToRun_, viewFile_};
     BuildPages();
     BuildToolbars();
-    BuildPageObjects();
     BuildTaskFileCommands();
     BuildFavouriteCommands();
-    BuildLocalCommands();
+    localPage_->BuildCommands();
     alternates_ = std::make_unique<AlternateCommands>(static_cast<PageHost&>(*this));
     for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favourites_->Panel()})
         alternates_->Attach(*panel);
@@ -144,7 +146,7 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     timerThreads_->setInterval(kDispatchInterval);
     connect(timerThreads_, &QTimer::timeout, this, &TLogoAppForm::ChkThreadsExecute);
     FormCreate(parameters);
-    StartLocalPage();
+    localPage_->StartLocalPage();
     favourites_->FillGroups();
     // The information panel of Favourites opens as it was left.
     if (header_.favouritesInfo)
@@ -179,12 +181,10 @@ void TLogoAppForm::BuildPages() {
     pageControl_->setObjectName("PageControl");
     pageControl_->addTab(TabPage("TabRunning", &running_->Content()), tr("Running"));
     pageControl_->addTab(TabPage("TabFinished", &finished_->Content()), tr("Finished"));
-    PageHost& host = *this;
-    auto favourites = std::make_unique<FavouritesPage>(host, header_.favouritesInfo);
-    favourites_ = favourites.get();
-    pages_[kFavourites] = std::move(favourites);
     pageControl_->addTab(TabPage("TabFavourites", &favourites_->Widget()), tr("Favorites"));
-    pageControl_->addTab(TabPage("TabLocal", BuildLocalPage()), tr("Local"));
+    pageControl_->addTab(TabPage("TabLocal", &localPage_->View()), tr("Local"));
+    pages_[kRunning].reset(running_);
+    pages_[kFinished].reset(finished_);
     setCentralWidget(pageControl_);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TLogoAppForm::PageChanged);
 

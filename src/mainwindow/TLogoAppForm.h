@@ -122,32 +122,12 @@ public:
     void Monitorclipboard1Click();
     void Monitorbrowser1Click();
     bool MonitoringBrowser() const { return capture_->MonitoringBrowser(); }
-    // "&View...": the selected task's file in Lumetrix, started through the
-    // context's launcher.
+    // "&View...": the file selected on the page shown, or the selected
+    // task's file, in Lumetrix, started through the context's launcher.
     void FileViewExecute();
-    // The Local page (TLogoAppFormLocal.cpp): a file manager of the
-    // download folders, and "G&o to Disk Location", which shows a task's
-    // file there.
+    // The Local page: a file manager of the download folders, and "G&o to
+    // Disk Location", which shows a task's file there.
     LocalPage& Local() const { return *localPage_; }
-    void FileGoToHDDExecute();
-    void LocalMkDirExecute();
-    void LocalUpExecute();
-    void LocalRefreshExecute();
-    void LocalFindExecute();
-    void BtnOpenFolderClick();
-    // Delete on the page: to the trash when the settings say so, unless
-    // forGood (Shift+Delete).
-    void LocalDeleteExecute(bool forGood);
-    void EditCut1Execute();
-    void EditPaste1Execute();
-    void LocalPropertiesExecute();
-    // "Add to &Running" on the page: a task file is loaded, another file
-    // becomes a new upload.
-    void LocalToRunExecute();
-    // A double click on a file of the page.
-    void ListLocalDblClick(const std::string& path);
-    // The file in Lumetrix; a missing file is reported.
-    void ViewFile(const std::string& path);
     // The Help menu: the help pages, the tips, the plans.
     void Context1Click();
     void Index1Click();
@@ -271,13 +251,9 @@ private:
     // The task list of the current page; null on the other pages.
     TaskListView* CurrentList() const;
     // The pages behind the tabs: the shared commands go to the one shown.
-    class LocalTab;
-    void BuildPageObjects();
     Page& CurrentPage() const override;
-    bool OnPage(int page) const;
+    void BuildPageObjects();
     std::unique_ptr<Page> pages_[4];
-    // Paste on the Local page: the files on the clipboard into its folder.
-    void PasteLocalFiles();
     // The progress part of the Running panel, when it shows the task.
     void ShowRunProgress(const TOptions& task, int percent);
 
@@ -303,7 +279,7 @@ private:
 
     // Task files and text lists.
     void BuildTaskFileCommands();
-    void LoadTaskFile(const std::string& path);
+    void LoadTaskFile(const std::string& path) override;
     void ImportTextFile(const std::string& path);
     // The Favourites page's commands, its "Add to &Favorites" on the
     // Running and Finished toolbars and its Info button.
@@ -404,24 +380,8 @@ private:
     CaptureService* capture_ = nullptr;
 
     QAction* viewFile_ = nullptr;
-    // The Local page.
-    QWidget* BuildLocalPage();
-    void BuildLocalCommands();
-    void StartLocalPage();
-    void TabLocalEnter(bool entered);
-    void EnableLocalCommands();
-    void LocalCopyExecute();
-    // The selected task of the Running, Finished or Favourites page.
-    TOptions* SelectedTaskOfPage() const;
+    // The Local page, also held by pages_.
     LocalPage* localPage_ = nullptr;
-    QToolBar* tbarLocal_ = nullptr;
-    QMenu* menuLocal_ = nullptr;
-    QAction* localUp_ = nullptr;
-    QAction* editCut_ = nullptr;
-    QAction* editPaste_ = nullptr;
-    QAction* goToHDD_ = nullptr;
-    // The context of the page's connections, gone before its widgets are.
-    std::unique_ptr<QObject> localLife_ = std::make_unique<QObject>();
     // The services that use the machine's facilities.
     FinishActions* finishActions_ = nullptr;
     DialUpService* dialUp_ = nullptr;

@@ -1,13 +1,9 @@
-// The window's pages as `Page`s in the order of the tabs: what the shared
-// commands do on the Local page and what entering it shows; the others are
-// pages of their own.
-#include "dialogs/HelpContexts.h"
+// The frame's side of its pages: the page shown, the status bar and the
+// panels' alternate commands that follow it, and what the pages ask of it.
+#include "mainwindow/AlternateCommands.h"
 #include "mainwindow/FavouritesPage.h"
-#include "mainwindow/FinishedPage.h"
 #include "mainwindow/LocalPage.h"
-#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
-#include "mainwindow/TaskListView.h"
 
 #include <QAction>
 #include <QLabel>
@@ -16,41 +12,16 @@
 
 namespace karvelo {
 
-// Local: the files of the download folders.
-class TLogoAppForm::LocalTab : public Page {
-public:
-    explicit LocalTab(TLogoAppForm& window) : w_(window) {}
-
-    bool Applies(SharedCommand command) const override { return command != SharedCommand::New; }
-    void Run(SharedCommand command) override {
-        switch (command) {
-        case SharedCommand::Delete:
-            w_.LocalDeleteExecute(false);
-            return;
-        case SharedCommand::CopyUrl:
-            w_.LocalCopyExecute();
-            return;
-        case SharedCommand::Paste:
-            w_.PasteLocalFiles();
-            return;
-        case SharedCommand::New:
-        case SharedCommand::Properties:
-        case SharedCommand::AddToRunning:
-            return;
-        }
-    }
-    void Entered(bool entered) override { w_.TabLocalEnter(entered); }
-    void EnableCommands() override { w_.EnableLocalCommands(); }
-    int HelpContext() const override { return help::kLocalPage; }
-
-private:
-    TLogoAppForm& w_;
-};
-
+// The pages that make their commands once the menus exist; the list pages
+// come with their menus.
 void TLogoAppForm::BuildPageObjects() {
-    pages_[kRunning].reset(running_);
-    pages_[kFinished].reset(finished_);
-    pages_[kLocal] = std::make_unique<LocalTab>(*this);
+    PageHost& host = *this;
+    auto favourites = std::make_unique<FavouritesPage>(host, header_.favouritesInfo);
+    favourites_ = favourites.get();
+    pages_[kFavourites] = std::move(favourites);
+    auto local = std::make_unique<LocalPage>(host);
+    localPage_ = local.get();
+    pages_[kLocal] = std::move(local);
 }
 
 void TLogoAppForm::BuildFavouriteCommands() {
@@ -63,10 +34,6 @@ void TLogoAppForm::BuildFavouriteCommands() {
 
 Page& TLogoAppForm::CurrentPage() const {
     return *pages_[pageControl_->currentIndex()];
-}
-
-bool TLogoAppForm::OnPage(int page) const {
-    return &CurrentPage() == pages_[page].get();
 }
 
 void TLogoAppForm::ShowPage(PageIndex page) {

@@ -8,6 +8,8 @@
 #include "dialogs/HelpContexts.h"
 #include "dialogs/HelpTopic.h"
 #include "icons/IconSet.h"
+#include "mainwindow/FavouritesPage.h"
+#include "mainwindow/FileViewer.h"
 #include "mainwindow/LocalPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "model/ProgramVersion.h"
@@ -15,13 +17,11 @@
 #include "platform/desktop/ShellOpen.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTabWidget>
-#include <filesystem>
 
 namespace karvelo {
 namespace {
@@ -37,9 +37,7 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
     viewFile_ = file->addAction(icons::Named("view"), tr("&View..."));
     viewFile_->setObjectName("FileView");
     connect(viewFile_, &QAction::triggered, this, &TLogoAppForm::FileViewExecute);
-    goToHDD_ = file->addAction(icons::Named("folder-open"), tr("G&o to Disk Location"));
-    goToHDD_->setObjectName("FileGoToHDD");
-    connect(goToHDD_, &QAction::triggered, this, &TLogoAppForm::FileGoToHDDExecute);
+    file->addAction(&localPage_->GoToDiskAction());
     QAction* password = tools->addAction(tr("&Password..."));
     password->setObjectName("ToolsPassword");
     connect(password, &QAction::triggered, this, [this] { ToolsPasswordExecute(); });
@@ -77,22 +75,13 @@ void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
     });
 }
 
-TOptions* TLogoAppForm::SelectedTaskOfPage() const {
-    return CurrentPage().SelectedTask();
-}
-
-// The selected file of the Local page, or the file of the selected task (a
-// download's or an upload's local file), opens in Lumetrix, which lies
-// beside this program.
+// The file selected on the page shown (the Local page's), or the file of
+// the selected task (a download's or an upload's local file), opens in
+// Lumetrix.
 void TLogoAppForm::FileViewExecute() {
-    std::string path;
-    if (OnPage(kLocal)) {
-        const std::vector<std::string> selected = Local().SelectedPaths();
-        if (selected.empty() || Local().Selection() != LocalSelection::File)
-            return;
-        path = selected.front();
-    } else {
-        const TOptions* task = SelectedTaskOfPage();
+    std::string path = CurrentPage().SelectedFile();
+    if (path.empty()) {
+        const TOptions* task = CurrentPage().SelectedTask();
         if (!task)
             return;
         if (!task->IsTransfer()) {
@@ -103,21 +92,7 @@ void TLogoAppForm::FileViewExecute() {
         }
         path = task->SaveToFile();
     }
-    ViewFile(path);
-}
-
-void TLogoAppForm::ViewFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        prompter_.Error("File " + path + " doesn't exist!", "Invalid filename");
-        return;
-    }
-    // The path is one argument of its own: no shell reads it.
-    const std::string viewer = QCoreApplication::applicationDirPath().toStdString() + "/lumetrix";
-    if (!context_.viewerLauncher(viewer, path))
-        prompter_.Error("I can't start the viewer " + viewer +
-                            ". Is Lumetrix installed beside Karvelo?",
-                        "Viewer not started");
+    ViewFile(context_, prompter_, path);
 }
 
 // The personal password: checked before passwords are shown (from the

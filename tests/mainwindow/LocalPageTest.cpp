@@ -3,6 +3,7 @@
 #include "mainwindow/LocalPage.h"
 
 #include "dialogs/DlgRunProperties.h"
+#include "mainwindow/LocalFileView.h"
 #include "mainwindow/WindowFixture.h"
 #include "support/OpenedUrls.h"
 
@@ -61,7 +62,8 @@ protected:
             return typed.has_value();
         };
     }
-    LocalPage& Page() { return window->Local(); }
+    LocalPage& Local() { return window->Local(); }
+    LocalFileView& Page() { return Local().View(); }
     QTabWidget& Pages() { return *window->findChild<QTabWidget*>("PageControl"); }
     void ShowLocal() { Pages().setCurrentIndex(kLocal); }
     // Keys reach the page's shortcuts only in the active window.
@@ -96,7 +98,7 @@ TEST_F(LocalPageTest, StartsAtTheWorkingFolderAndUpStopsAtTheRoot) {
 
     Page().ShowFolder("/");
     EXPECT_FALSE(Action("LocalUp").isEnabled());
-    window->LocalUpExecute();
+    Local().LocalUpExecute();
     EXPECT_EQ(Page().Folder(), "/");
     EXPECT_EQ(Page().ComboLocal().currentText(), "/");
 }
@@ -105,13 +107,13 @@ TEST_F(LocalPageTest, ANewFolderIsCreatedAndSelectedOrTheErrorSaid) {
     OpenOn();
     ShowLocal();
     typed = "  fresh  ";
-    window->LocalMkDirExecute();
+    Local().LocalMkDirExecute();
     EXPECT_TRUE(fs::is_directory(work / "fresh"));
     EXPECT_EQ(Selected(), std::vector<std::string>{(work / "fresh").string()});
     EXPECT_EQ(dialogs, std::vector<std::string>{"DlgNewFolder"});
 
     typed = "a.txt/below"; // a file stands in the way
-    window->LocalMkDirExecute();
+    Local().LocalMkDirExecute();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
               "I can't create folder " + (work / "a.txt/below").string());
@@ -154,7 +156,7 @@ TEST_F(LocalPageTest, ATaskFileLoadsByDoubleClickAndByAddToRunning) {
 
     ShowLocal();
     Select(work / "Tasks.KVT");
-    window->LocalToRunExecute();
+    Local().LocalToRunExecute();
     EXPECT_EQ(dialogs.size(), 2u) << "the same import, every task a duplicate now";
 }
 
@@ -163,7 +165,7 @@ TEST_F(LocalPageTest, AddToRunningRefusesAFolderAndOpensAnUploadForAFile) {
     ShowLocal();
     Select(work / "sub");
     EXPECT_FALSE(Action("GeneralMoveToRun").isEnabled());
-    window->LocalToRunExecute();
+    Local().LocalToRunExecute();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "I can't deal with a drectory! Please select a file.");
     EXPECT_EQ(prompter.messages[0].title, "Error");
@@ -177,7 +179,7 @@ TEST_F(LocalPageTest, AddToRunningRefusesAFolderAndOpensAnUploadForAFile) {
         return false;
     };
     Select(work / "my file.txt");
-    window->LocalToRunExecute();
+    Local().LocalToRunExecute();
     EXPECT_EQ(localFile, (work / "my file.txt").string());
     EXPECT_EQ(searched, "my file.txt");
     EXPECT_TRUE(upload);
@@ -194,7 +196,7 @@ TEST_F(LocalPageTest, AddToRunningRefusesAFolderAndOpensAnUploadForAFile) {
     };
     ShowLocal();
     Select(work / "my file.txt");
-    window->LocalToRunExecute();
+    Local().LocalToRunExecute();
     ASSERT_EQ(window->ListRunning().RowCount(), 1);
     EXPECT_EQ(window->ListRunning().TaskAt(0)->TaskType(), TTaskType::tskUpload);
     EXPECT_TRUE(window->TasksActive()) << "started at once";
@@ -217,8 +219,9 @@ TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {
     OpenOn({download.get(), missing.get(), search.get()});
     Page().ShowFolder("/");
 
+    EXPECT_FALSE(Action("FileGoToHDD").icon().isNull()) << "the File menu shows its icon";
     window->ListRunning().SelectRow(0);
-    window->FileGoToHDDExecute();
+    Local().FileGoToHDDExecute();
     EXPECT_EQ(Pages().currentIndex(), kLocal);
     EXPECT_EQ(Selected(), std::vector<std::string>{(work / "sub/a-got.bin").string()});
     EXPECT_EQ(Page().ComboLocal().currentText().toStdString(), (work / "sub").string());
@@ -226,7 +229,7 @@ TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {
 
     Pages().setCurrentIndex(0);
     window->ListRunning().SelectRow(1);
-    window->FileGoToHDDExecute();
+    Local().FileGoToHDDExecute();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
               "File " + (work / "empty/b-gone.bin").string() + " doesn't exist!");
@@ -235,7 +238,7 @@ TEST_F(LocalPageTest, GoToDiskShowsADownloadsFileAndASearchsMissingResults) {
     Pages().setCurrentIndex(0);
     window->ListRunning().SelectRow(2);
     Page().ShowFolder("/");
-    window->FileGoToHDDExecute();
+    Local().FileGoToHDDExecute();
     EXPECT_EQ(Page().Folder().toStdString(), (work / "searches").string());
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text,
@@ -250,7 +253,7 @@ TEST_F(LocalPageTest, ViewShowsTheSelectedFileAsOneParameter) {
     Action("FileView").trigger();
     EXPECT_EQ(launched, std::vector<std::string>{(work / "my file.txt").string()});
     // A double click on a file views it too: nothing downloaded runs.
-    window->ListLocalDblClick((work / "my file.txt").string());
+    Local().ListLocalDblClick((work / "my file.txt").string());
     EXPECT_EQ(launched.size(), 2u);
 }
 
