@@ -73,6 +73,7 @@ private:
     void DownloadRun();
     void DynamicDownload();
     void DownloadAttempts(bool deferredSearch);
+    void DisableOwnAddress();
     bool DownloadAttempt(int attempt);
     void SearchRun();
 

@@ -243,6 +243,8 @@ void TWebThread::DownloadRun() {
             task.SetSize(-1);
             fromCopies = VerifySize(true);
         }
+        if (fromCopies)
+            DisableOwnAddress();
         ForgetCurrentItem();
         if (fromCopies) {
             DownloadAttempts(false);
@@ -333,6 +335,17 @@ void TWebThread::DownloadAttempts(bool deferredSearch) {
         if (!DownloadAttempt(attempt))
             return;
     }
+}
+
+// The task's own address is missing: no attempt chooses it among the copies.
+void TWebThread::DisableOwnAddress() {
+    const std::string own = currentItem_->ServerUrl();
+    const TServerCollection& alternates = workCopy_->AltAdresses();
+    for (int j = 0; j < alternates.Count(); ++j)
+        if (alternates.Items(j).ServerUrl() == own) {
+            DisableAlternate(j, own);
+            return;
+        }
 }
 
 // One transfer of the download run; false when the run stops (done,

@@ -19,6 +19,18 @@
 
 namespace karvelo {
 
+namespace {
+
+// Where the links of an engine's page that name no server lead: the
+// engine's scheme, host and port.
+std::string EngineRoot(const std::string& server) {
+    const UrlParts parts = SplitUrl(server);
+    const std::string scheme = LowerCase(parts.scheme) == "https" ? "https" : "http";
+    return scheme + "://" + parts.host + (parts.port.empty() ? "" : ":" + parts.port);
+}
+
+} // namespace
+
 int TWebThread::SearchForAlternates() {
     TOptions& task = *workCopy_;
     const int before = task.AltAdresses().Count();
@@ -130,9 +142,7 @@ bool TWebThread::SearchResultPage(TSearchItem& engine, int level, const std::str
     }
     if (terminated_)
         return true;
-    const std::string scheme = UrlScheme(engine.Server()) == "https" ? "https" : "http";
-    const auto pageLinks =
-        ExtractLinksOfFile(file, scheme + "://" + UrlHost(engine.Server()), true);
+    const auto pageLinks = ExtractLinksOfFile(file, EngineRoot(engine.Server()), true);
     if (!pageLinks || AddResults(ResultLinks(*pageLinks, task, *globalCopy_), engine, level) == 0)
         engine.SetNoResultsLevel(level);
     return true;
