@@ -167,11 +167,14 @@ int TWebThread::AddResults(const std::vector<std::string>& links, const TSearchI
         if (!LooksLikeUrl(parts.scheme + "://" + parts.host) || UrlFileName(link).empty() ||
             (scheme != "HTTP" && scheme != "HTTPS" && scheme != "FTP"))
             continue;
-        const std::string address = parts.scheme + "://" + parts.host + parts.path;
+        // Known when an alternate has the same address, its port included.
+        TServerItem probe;
+        probe.SetServer(link);
+        const std::string address = probe.ServerUrl();
         const TServerCollection& alternates = task.AltAdresses();
         bool known = false;
         for (int i = 0; i < alternates.Count() && !known; ++i)
-            known = alternates.Items(i).Server() == address;
+            known = alternates.Items(i).ServerUrl() == address;
         if (known)
             continue;
         TServerItem& found = task.AltAdresses().Add();

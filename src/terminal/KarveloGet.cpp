@@ -299,7 +299,10 @@ int Run(const GetOptions& o) {
     dispatcher.Shutdown();
     host.EndProgressLine();
     const std::string& status = record->Status();
-    if (status == "Finished") {
+    // A finished task moved to Finished: a download with "Finished", a
+    // search with the number of copies it found.
+    const auto finished = host.Finished();
+    if (std::find(finished.begin(), finished.end(), record) != finished.end()) {
         if (!held || held->Send())
             return kExitFinished;
         std::cerr << "karvelo-get: I can't write to the standard output\n";
