@@ -121,6 +121,21 @@ TEST_F(SearchTest, MaxHitsEndsTheSearch) {
     EXPECT_EQ(Ended().AltAdresses().Count(), 3);
 }
 
+TEST_F(SearchTest, ARepeatingSearchWaitsForItsNextTimeAfterItsRun) {
+    SearchEnginePeer engine(Table{{"", {"http://a/linux.iso"}}});
+    ASSERT_TRUE(engine.Started());
+    TOptions& task = AddFileSearch("linux", {Engine(engine.Url("e"), {"q=*"})});
+    task.SetUseRepeatEvery(true);
+    task.SetRepeatEvery(2);
+    task.SetRepeatEveryUnit(TTimeUnit::tmHour);
+    task.SetFirstStart(Now());
+    EXPECT_EQ(host.Run(task), "Found 1 results");
+    ASSERT_EQ(host.Running().size(), 1u);
+    EXPECT_EQ(host.Running()[0]->Start(), TStart::startAt);
+    EXPECT_GT(host.Running()[0]->StartTime(), Now() + 1.5 / 24);
+    EXPECT_EQ(host.Finished().size(), 1u) << "the finished run's copy";
+}
+
 TEST_F(SearchTest, AnEngineAskedTodayIsLeftOutUnlessTheSearchIsForced) {
     SearchEnginePeer engine(Table{{"", {"http://a/linux.iso"}}});
     ASSERT_TRUE(engine.Started());
