@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libgl-dev
-  libcurl4-openssl-dev libssl-dev libpng-dev libopenjp2-7-dev
+  libcurl4-openssl-dev libssl-dev libpng-dev libopenjp2-7-dev libgumbo-dev
   libemf2svg-dev libwmf-dev fonts-urw-base35
   # tests, fuzzing and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,6 +2,7 @@
 
 #include "core/TaskRules.h"
 #include "model/Options.h"
+#include "platform/WebBrowser.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ public:
     virtual void SpeedChanged(const TOptions& /*task*/) {}
     virtual void AlternatesChanged(const TOptions& /*task*/) {}
     virtual void PlaySound(const std::string& /*file*/) {}
+    // A search opens an engine's query in the web browser.
+    virtual void OpenInBrowser(const std::string& url) { OpenInWebBrowser(url); }
+    // Whether the user chooses among the copies a search found for a
+    // missing file; without anyone to ask, the run goes on from them.
+    virtual bool OffersFoundCopies() const { return true; }
 };
 
 } // namespace karvelo

@@ -38,6 +38,8 @@ public:
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
     void StepsWaiting() override {}
+    // Nobody is there to choose among the copies a search found.
+    bool OffersFoundCopies() const override { return false; }
 
 private:
     TaskLists lists_;

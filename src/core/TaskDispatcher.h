@@ -96,6 +96,8 @@ public:
     void AlternatesChanged(const TOptions& task) override { view_.AlternatesChanged(task); }
     void RunEnded(const TOptions& task, bool runsAtStart) override;
     void PlaySound(const std::string& file) override { view_.PlaySound(file); }
+    void OpenInBrowser(const std::string& url) override { view_.OpenInBrowser(url); }
+    bool OffersFoundCopies() const override { return view_.OffersFoundCopies(); }
     void WorkerEnded() override { view_.WorkerEnded(); }
 
     static constexpr TDateTime kNotDue = 401525;

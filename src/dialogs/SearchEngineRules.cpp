@@ -1,5 +1,6 @@
 #include "dialogs/SearchEngineRules.h"
 
+#include "engine/SearchRules.h"
 #include "engine/UrlHelpers.h"
 #include "model/Text.h"
 
@@ -66,13 +67,9 @@ QueryCheck CheckQueries(const std::string& queries) {
 }
 
 std::string FtpSearchQuery(int page) {
-    std::string query =
-        "query=*&doit=Search&type=Exact+search&hits=30&matches=&hitsprmatch=&limdom=&limpath=&"
-        "limsize1=&limsize2=&limtime1=&limtime2=&f1=Count&f2=Mode&f3=Size&f4=Date&f5=Host&f6="
-        "Path&header=none&sort=none&trlen=20";
-    if (page > 0)
-        query += "&offset=" + std::to_string(30 * page);
-    return query;
+    FtpSearchTerms shown;
+    shown.phrase = "*";
+    return FtpSearchQuery(shown, page);
 }
 
 std::string ShownQueries(const TSearchItem& engine) {

@@ -229,3 +229,19 @@ AttemptResult HttpSession::Download() {
 }
 
 } // namespace karvelo
+
+namespace karvelo {
+
+AttemptResult HttpSession::FetchPage(std::FILE* out) {
+    Configure();
+    client_.SetReceiveSink(
+        [out](const char* data, size_t size) { return std::fwrite(data, 1, size, out) == size; });
+    client_.SetUrl(w_.Item().ServerUrl());
+    w_.RunWatchdog([this] { return client_.Get(); }, false);
+    Abort();
+    const bool ok = client_.Failure() == HttpFailure::None && !w_.Request().timedOut &&
+                    status_ >= 200 && status_ < 300;
+    return Result(ok);
+}
+
+} // namespace karvelo

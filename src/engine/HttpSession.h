@@ -5,6 +5,7 @@
 #include "net/HttpClient.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     AttemptResult Check() override;
     AttemptResult Download() override;
     AttemptResult Upload() override { return Result(false); }
+    // A GET of the item's address, its body written to out: a search
+    // engine's result page. Done when a whole successful answer arrived.
+    AttemptResult FetchPage(std::FILE* out);
 
     void Pump(int maxWaitMs) override { client_.Pump(maxWaitMs); }
     // Aborts and waits until the client is idle; request-done fires meanwhile.

@@ -244,17 +244,6 @@ std::string SafeFileName(const std::string& text) {
     return out;
 }
 
-bool IsWebPageName(const std::string& name) {
-    static constexpr std::string_view kExtensions[] = {"htm",   "html", "shtm", "shtml", "phtm",
-                                                       "phtml", "asp",  "pl",   "php3",  "php",
-                                                       "cfm",   "xml",  "xsl",  "sgml"};
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    const std::string ext = LowerCase(name.substr(dot + 1));
-    return std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions);
-}
-
 bool IsTextFile(const std::string& url, const TOptions& settings) {
     const std::string name = LowerCase(UrlFileName(url));
     return !name.empty() && MatchesAnyMaskInForce(settings.TextFiles(), name);

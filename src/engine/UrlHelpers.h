@@ -1,5 +1,6 @@
 #pragma once
 
+#include "links/WebPageNames.h"
 #include "model/Url.h"
 
 #include <optional>
@@ -38,7 +39,6 @@ struct FtpPath {
 std::optional<FtpPath> FtpPathOf(const std::string& url);
 // Replaces the characters that a file name cannot hold.
 std::string SafeFileName(const std::string& text);
-bool IsWebPageName(const std::string& name);
 // Whether the URL's file is transferred as text over FTP, by the settings'
 // text masks.
 bool IsTextFile(const std::string& url, const TOptions& settings);

@@ -216,14 +216,19 @@ AttemptResult TWebThread::RunSession(AttemptResult (ProtocolSession::*step)()) {
         session = std::make_unique<FtpSession>(host);
     else
         session = std::make_unique<HttpSession>(host);
+    return WithSession(*session, [&] { return (session.get()->*step)(); });
+}
+
+AttemptResult TWebThread::WithSession(ProtocolSession& session,
+                                      const std::function<AttemptResult()>& step) {
     // A check may run inside a transfer (VerifySize): the transfer's session
     // is the active one again once the check is over.
     ProtocolSession* outer = nullptr;
     {
         std::lock_guard lock(clientMutex_);
-        outer = std::exchange(session_, session.get());
+        outer = std::exchange(session_, &session);
     }
-    const AttemptResult result = (session.get()->*step)();
+    const AttemptResult result = step();
     if (result.outcome.trouble != Trouble::None)
         lastTrouble_ = result.outcome;
     std::lock_guard lock(clientMutex_);
@@ -284,24 +289,30 @@ Outcome TWebThread::Settle(const AttemptResult& result) {
     return outcome;
 }
 
-void TWebThread::VerifySize(bool causeSaid) {
+bool TWebThread::VerifySize(bool causeSaid) {
     TOptions& task = *workCopy_;
     const int64_t itemSize = currentItem_->Size();
     if (task.Size() >= 0 && itemSize != -1 && itemSize != task.Size()) {
         ReportStatus("File size has been changed. Restarting download from the beginning.", false);
         RemoveFile(task.SaveToFile());
         task.SetSize(itemSize);
-        return;
+        return false;
     }
     if (itemSize == -1 && task.Size() == -1) {
         if (globalCopy_->SearchUnknown()) {
-            SearchAlternates();
+            const int found = SearchForAlternates();
             if (terminated_)
-                return;
+                return false;
             if (globalCopy_->CheckExisting() && task.AltAdresses().Count() > 1) {
                 CheckAlternates();
                 if (terminated_)
-                    return;
+                    return false;
+            }
+            if (found > 0 && !host_.OffersFoundCopies()) {
+                ReportStatus("This file was not found on the original location. Downloading it "
+                             "from an alternate URL",
+                             false);
+                return true;
             }
         }
         // A check that a login, a certificate or the connection stopped
@@ -317,10 +328,11 @@ void TWebThread::VerifySize(bool causeSaid) {
                          true);
         end_.statusShown = true;
         Terminate();
-        return;
+        return false;
     }
     if (itemSize >= 0)
         task.SetSize(itemSize);
+    return false;
 }
 
 void TWebThread::MergeAlternates() {

@@ -12,12 +12,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace karvelo {
 
@@ -70,9 +72,19 @@ private:
     Outcome UploadAttempt();
     void DownloadRun();
     void DynamicDownload();
+    void DownloadAttempts(bool deferredSearch);
+    void DisableOwnAddress();
     bool DownloadAttempt(int attempt);
     void SearchRun();
-    int SearchAlternates();
+
+    // Search.
+    // Asks the task's engines for copies of its file; the number of
+    // alternates added.
+    int SearchForAlternates();
+    void SearchEngines(TSearchCollection& engines, bool browserPass);
+    bool SearchResultPage(TSearchItem& engine, int level, const std::string& query);
+    bool FetchPage(std::FILE* out);
+    int AddResults(const std::vector<std::string>& links, const TSearchItem& engine, int level);
     bool ConnectRetry(const std::function<void()>& onSuccess,
                       const std::function<bool()>& stopsRetrying,
                       const std::function<void()>& onStop);
@@ -99,7 +111,9 @@ private:
     void ItemFromTask();
     void ForgetCurrentItem();
     // causeSaid: the failed check's cause and line were reported already.
-    void VerifySize(bool causeSaid = false);
+    // True when the file is missing and the run goes on from the copies a
+    // search found, because nobody is there to choose among them.
+    bool VerifySize(bool causeSaid = false);
     void MergeAlternates();
     void MergeOnGuiThread();
     void RefreshWorkCopy();
@@ -110,6 +124,8 @@ private:
     // Sessions: one step of a new session for the current item's protocol,
     // which is the active one meanwhile.
     AttemptResult RunSession(AttemptResult (ProtocolSession::*step)());
+    // Runs a step of the session, which is the active one meanwhile.
+    AttemptResult WithSession(ProtocolSession& session, const std::function<AttemptResult()>& step);
     Outcome Check();
     Outcome Transfer();
     // Takes a transfer attempt's result as the run's end so far, applies

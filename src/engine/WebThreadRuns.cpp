@@ -182,17 +182,11 @@ bool TWebThread::CheckTaskUrl() {
         [&] { return lastCheck_.Permanent() && Globals().Online; }, [] {});
 }
 
-int TWebThread::SearchAlternates() {
-    // No search engine is queried in this build: a search finds nothing.
-    newResults_ = 0;
-    return 0;
-}
-
 void TWebThread::DownloadRun() {
     TOptions& task = *workCopy_;
     lastTrouble_ = {};
     if (task.OnlySearch()) {
-        SearchAlternates();
+        SearchForAlternates();
         if (task.Size() != -1) {
             const std::string line = "Searching for alternate URLs finished. Found " +
                                      std::to_string(newResults_) + " results";
@@ -243,14 +237,21 @@ void TWebThread::DownloadRun() {
         // The cause in plain words, then the check's own line.
         ReportCause();
         ReportCheckFailure(lastCheck_, CheckFor::Download);
+        bool fromCopies = false;
         if (Globals().Online && !terminated_) {
             currentItem_->SetSize(-1);
             task.SetSize(-1);
-            VerifySize(true);
+            fromCopies = VerifySize(true);
+        }
+        if (fromCopies)
+            DisableOwnAddress();
+        ForgetCurrentItem();
+        if (fromCopies) {
+            DownloadAttempts(false);
+            return;
         }
         if (!terminated_)
             end_.statusShown = true;
-        ForgetCurrentItem();
         return;
     }
 
@@ -276,7 +277,7 @@ void TWebThread::DownloadRun() {
         if (PingHost(UrlHost(task.WebAddress())) < 71)
             deferredSearch = true;
         else
-            SearchAlternates();
+            SearchForAlternates();
     }
     WaitOnline();
     if (terminated_)
@@ -287,9 +288,17 @@ void TWebThread::DownloadRun() {
         DynamicDownload();
         return;
     }
+    DownloadAttempts(deferredSearch);
+}
+
+// The attempts of a download from the task's address and its alternates,
+// each from the one that answers best; a deferred search runs before the
+// second.
+void TWebThread::DownloadAttempts(bool deferredSearch) {
     for (int attempt = 0;; ++attempt) {
         if (attempt > 0 && deferredSearch) {
-            SearchAlternates();
+            ForgetCurrentItem();
+            SearchForAlternates();
             deferredSearch = false;
         }
         ForgetCurrentItem();
@@ -328,6 +337,17 @@ void TWebThread::DownloadRun() {
     }
 }
 
+// The task's own address is missing: no attempt chooses it among the copies.
+void TWebThread::DisableOwnAddress() {
+    const std::string own = currentItem_->ServerUrl();
+    const TServerCollection& alternates = workCopy_->AltAdresses();
+    for (int j = 0; j < alternates.Count(); ++j)
+        if (alternates.Items(j).ServerUrl() == own) {
+            DisableAlternate(j, own);
+            return;
+        }
+}
+
 // One transfer of the download run; false when the run stops (done,
 // terminated, or retries used up), else after the pause before the next.
 bool TWebThread::DownloadAttempt(int attempt) {
@@ -353,7 +373,7 @@ void TWebThread::DynamicDownload() {
 }
 
 void TWebThread::SearchRun() {
-    const int found = SearchAlternates();
+    const int found = SearchForAlternates();
     ForgetCurrentItem();
     WaitOnline();
     if (terminated_)

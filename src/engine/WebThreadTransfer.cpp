@@ -262,6 +262,8 @@ void TWebThread::RunWatchdog(const std::function<bool()>& startRequest, bool upl
 bool TWebThread::OnData(int64_t transferredNow) {
     request_.noData.Renew();
     transferred_ = transferredNow;
+    if (searchMode_) // a result page: no progress, no truncation
+        return false;
     if (transferred_ >= nextProgress_)
         ShowProgress();
     return workCopy_->UseTruncate() && targetSize_ >= 0 &&

@@ -39,6 +39,11 @@ public:
     // repeats at its next start.
     virtual void RunEnded(const TOptions& /*task*/, bool /*runsAtStart*/) {}
     virtual void PlaySound(const std::string& /*file*/) {}
+    // Opens a search engine's query in the user's web browser.
+    virtual void OpenInBrowser(const std::string& /*url*/) {}
+    // Whether the user is shown the copies a search found for a file that
+    // is missing, to choose from; else the run goes on from them.
+    virtual bool OffersFoundCopies() const { return true; }
     // A worker's run is over: its thread can be collected.
     virtual void WorkerEnded() {}
 };

@@ -12,7 +12,6 @@
 #include "store/TaskStore.h"
 #include "terminal/GetOptions.h"
 
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -299,7 +298,10 @@ int Run(const GetOptions& o) {
     dispatcher.Shutdown();
     host.EndProgressLine();
     const std::string& status = record->Status();
-    if (status == "Finished") {
+    // The one task finished when Finished holds it: a download with
+    // "Finished", a search with the number of copies it found (a repeating
+    // search leaves its copy there and waits for its next time).
+    if (!host.Finished().empty()) {
         if (!held || held->Send())
             return kExitFinished;
         std::cerr << "karvelo-get: I can't write to the standard output\n";

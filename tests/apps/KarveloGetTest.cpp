@@ -1,8 +1,12 @@
 // karvelo-get as a user runs it: the real binary against a local nginx.
+#include "store/FirstRunSettings.h"
+#include "store/TaskStore.h"
 #include "support/FtpPeers.h"
 #include "support/HttpFaultPeer.h"
 #include "support/NginxPeer.h"
 #include "support/PeerProcess.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SearchEnginePeer.h"
 #include "support/TempDir.h"
 #include "support/TinyproxyPeer.h"
 
@@ -223,6 +227,75 @@ TEST(KarveloGet, SavesATaskFileAndRunsIt) {
     const Result run = RunGet(work, "--quiet --task task.kvt");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(std::filesystem::file_size(work / "from-task.bin"), 5000u);
+}
+
+// A task of a task file that asks the engine for copies of file.bin: a
+// download of missing, or a file search saving its pages into results.
+std::unique_ptr<TOptions> SearchingTask(TTaskType type, const std::string& address,
+                                        const test::TempDir& work,
+                                        const test::SearchEnginePeer& engine) {
+    auto task = std::make_unique<TOptions>();
+    ApplyFirstRunSettings(*task);
+    task->SetTaskType(type);
+    task->SetWebAddress(address);
+    task->SetSize(-1);
+    task->SetSaveToFile((work / "file.bin").string());
+    task->SetWorkDir((work / "results").string());
+    task->SetSearchType(TSearchType::ExactSearch);
+    task->SetRetryConnect(0);
+    task->SetDelayConnect(0);
+    task->SetDelayDownl(0);
+    task->SetUseFtpSearch(true);
+    task->SetMaxHits(50);
+    TSearchItem& found = task->FtpSearchServers().Add();
+    found.SetEnabled(true);
+    found.SetServer(engine.Url("e"));
+    found.Queries() = {"find?q=*"};
+    return task;
+}
+
+TEST(KarveloGet, AMissingFileOfATaskIsFetchedFromTheCopyItsSearchFinds) {
+    test::TempDir work;
+    test::TempDir served;
+    const std::string content(200000, 'c');
+    served.Write("file.bin", content);
+    test::TempDir empty;
+    test::NginxPeer missing(empty.path());
+    test::NginxPeer copies(served.path());
+    ASSERT_TRUE(missing.Started() && copies.Started());
+    test::SearchEnginePeer engine({{"", {copies.Url("file.bin"), copies.Url("other.bin")}}});
+    ASSERT_TRUE(engine.Started());
+
+    TOptions settings;
+    ApplyFirstRunSettings(settings);
+    settings.SetSearchUnknown(true);
+    std::filesystem::create_directories(work / "home");
+    test::ScriptedPrompter prompter;
+    ASSERT_TRUE(TaskStore((work / "home").string(), prompter).SaveSettings(settings, {}));
+    auto task = SearchingTask(TTaskType::tskDownload, missing.Url("file.bin"), work, engine);
+    ASSERT_TRUE(WriteTaskFile((work / "task.kvt").string(), {task.get()}));
+
+    const Result run = RunGet(work, "--task task.kvt");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("File not found: " + missing.Url("file.bin")), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(test::ReadFileBytes(work / "file.bin") == content) << "the copy's bytes";
+}
+
+TEST(KarveloGet, AFileSearchTaskSavesItsResultPageAndCountsTheCopies) {
+    test::TempDir work;
+    test::SearchEnginePeer engine(
+        {{"", {"http://m.example/pub/file.bin", "ftp://n.example/file.bin", "http://m/x.iso"}}});
+    ASSERT_TRUE(engine.Started());
+    auto task = SearchingTask(TTaskType::tskSearch, "file.bin", work, engine);
+    ASSERT_TRUE(WriteTaskFile((work / "task.kvt").string(), {task.get()}));
+
+    const Result run = RunGet(work, "--task task.kvt");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Found 2 results"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(work / "results" / "search-file-file.bin" / "127.0.0.1" /
+                                        "000.htm"));
+    EXPECT_EQ(engine.Queries(), std::vector<std::string>{"/e/find?q=file.bin"});
 }
 
 TEST(KarveloGet, UploadsAndDownloadsOverFtp) {

@@ -20,11 +20,14 @@ public:
         bool error;
     };
     std::vector<Line> lines;
+    // The addresses a search opened in the web browser.
+    std::vector<std::string> opened;
 
     RecordingHost();
     void StatusChanged(const TOptions& task) override {
         lines.push_back({task.Status(), task.Error()});
     }
+    void OpenInBrowser(const std::string& url) override { opened.push_back(url); }
     // A download task made from the settings, saving into file.
     TOptions& AddDownload(const std::string& url, const std::string& file);
     // Runs the task on a worker until the run ends (or the time runs out).

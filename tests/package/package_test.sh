@@ -42,7 +42,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 check "the package carries the project's version" test "$(field Version)" = "$version"
 # dpkg-shlibdeps found the libraries the programs link.
 depends_on() { field Depends | tr ',' '\n' | grep -q "^ *$1 "; }
-for library in libc6 libqt6core6 libqt6widgets6 libqt6svg6 libcurl4 libssl3; do
+for library in libc6 libqt6core6 libqt6widgets6 libqt6svg6 libcurl4 libssl3 libgumbo1; do
   check "it depends on $library" depends_on "$library"
 done
 
