@@ -55,9 +55,11 @@ class TDlgScheduleAll;
 class TSplashForm;
 class WorkTimeClock;
 
-// The main window: owns the settings record and every task record, shows
-// the task lists, and draws what its dispatcher reports; the dispatcher
-// queues the tasks and hands them to worker threads.
+// The main window's frame: the tabs with their pages, the main menu, the
+// status bar, the tray, placement, start-up and closing. It holds the
+// settings record, the task lists (whose records TaskLists owns) and the
+// dispatcher, lends them to its pages and services (PageHost), sends the
+// shared commands to the page shown, and draws what the dispatcher reports.
 class TLogoAppForm : public QMainWindow,
                      private DispatchView,
                      private TaskListsObserver,

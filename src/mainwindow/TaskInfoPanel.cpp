@@ -29,9 +29,9 @@ TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* paren
     setFrameShape(QFrame::StyledPanel);
     pages_ = new QTabWidget;
     pages_->setObjectName(prefix + "InfoPages");
-    auto* info = new QWidget;
-    info->setObjectName(prefix + "InfoLines");
-    lines_ = new QVBoxLayout(info);
+    info_ = new QWidget;
+    info_->setObjectName(prefix + "InfoLines");
+    lines_ = new QVBoxLayout(info_);
     // The state line carries the disabled mark.
     state_ = AddLine("LabelState", "disable");
     state_->setWordWrap(true);
@@ -71,9 +71,9 @@ TaskInfoPanel::TaskInfoPanel(const QString& prefix, bool running, QWidget* paren
     }
     lines_->addStretch(1);
     alternates_ = new AlternatePage(prefix);
-    pages_->addTab(info, tr("Information"));
+    pages_->addTab(info_, tr("Information"));
     pages_->addTab(alternates_, tr("Alternate &URLs"));
-    pages_->setTabVisible(1, false);
+    pages_->setTabVisible(pages_->indexOf(alternates_), false);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(pages_);
@@ -206,9 +206,11 @@ bool TaskInfoPanel::ShowAlternates(const TOptions* task, const std::string& sele
     const std::optional<TaskId> showing = shown ? std::optional<TaskId>(task->Id()) : std::nullopt;
     const bool another = showing != alternatesOf_;
     alternatesOf_ = showing;
-    pages_->setTabText(1, task && task->IsSearch() ? tr("Search res&ults") : tr("Alternate &URLs"));
-    if (pages_->isTabVisible(1) != shown) {
-        pages_->setTabVisible(1, shown);
+    const int tab = pages_->indexOf(alternates_);
+    pages_->setTabText(tab,
+                       task && task->IsSearch() ? tr("Search res&ults") : tr("Alternate &URLs"));
+    if (pages_->isTabVisible(tab) != shown) {
+        pages_->setTabVisible(tab, shown);
         emit pageChanged();
     }
     alternates_->ShowEntries(shown ? task : nullptr, !select.empty()
@@ -219,11 +221,12 @@ bool TaskInfoPanel::ShowAlternates(const TOptions* task, const std::string& sele
 }
 
 bool TaskInfoPanel::AlternatesActive() const {
-    return pages_->isTabVisible(1) && pages_->currentIndex() == 1;
+    return pages_->isTabVisible(pages_->indexOf(alternates_)) &&
+           pages_->currentWidget() == alternates_;
 }
 
 void TaskInfoPanel::SetAlternatesActive(bool active) {
-    pages_->setCurrentIndex(active ? 1 : 0);
+    pages_->setCurrentWidget(active ? alternates_ : info_);
 }
 
 } // namespace karvelo

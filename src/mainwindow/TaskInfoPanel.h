@@ -82,6 +82,7 @@ private:
     QHash<QLabel*, QLabel*> lineIcons_;
     QTabWidget* pages_;
     QVBoxLayout* lines_;
+    QWidget* info_; // the information lines, the first tab
     AlternatePage* alternates_;
     std::optional<TaskId> alternatesOf_; // the task the alternate page shows
 };
