@@ -4,6 +4,7 @@
 #include "links/ExtractLinks.h"
 
 #include "links/PageChunks.h"
+#include "links/ParseArena.h"
 #include "model/Text.h"
 
 #include <algorithm>
@@ -97,7 +98,11 @@ namespace {
 
 void AddLinksOf(std::string_view html, const std::string& base, bool anchorsOnly,
                 std::set<std::string>& links) {
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    // The tree lives in the arena and goes with it, without a walk to free
+    // its nodes one by one.
+    ParseArena arena;
+    const GumboOptions options = arena.Options();
+    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
     std::vector<const GumboNode*> pending{output->root};
     while (!pending.empty()) {
         const GumboNode* node = pending.back();
@@ -116,7 +121,6 @@ void AddLinksOf(std::string_view html, const std::string& base, bool anchorsOnly
         for (unsigned i = element.children.length; i > 0; --i)
             pending.push_back(static_cast<const GumboNode*>(element.children.data[i - 1]));
     }
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
 }
 
 } // namespace

@@ -117,6 +117,18 @@ TEST(ExtractLinks, TakesADeeplyNestedPage) {
     EXPECT_EQ(ExtractLinks(page, kBase, true), Links{"http://engine.example/deep.zip"});
 }
 
+// A value longer than the parser's memory slabs, among many short ones.
+TEST(ExtractLinks, TakesValuesLargerThanTheParsersSlabs) {
+    const std::string longName(400 * 1024, 'n');
+    std::string page = "<a href=" + longName + ".zip>";
+    for (int i = 0; i < 20000; ++i)
+        page += "<p><a href=f" + std::to_string(i) + ".zip>file</a>";
+    const Links links = ExtractLinks(page, kBase, true);
+    ASSERT_EQ(links.size(), 20001u);
+    EXPECT_EQ(links.front(), "http://engine.example/f0.zip");
+    EXPECT_EQ(links.back(), "http://engine.example/" + longName + ".zip");
+}
+
 TEST(IsDynamicLink, TellsAnswersAndPlacesInPagesFromFiles) {
     const struct {
         const char* link;
