@@ -216,6 +216,9 @@ private:
     void StatusChanged(const TOptions& task) override;
     void ProgressChanged(const TOptions& task, int percent) override;
     void SpeedChanged(const TOptions& task) override;
+    // A search engine's query opens in the desktop's browser, as saved
+    // result pages do.
+    void OpenInBrowser(const std::string& url) override;
     // TaskListsObserver: rows that join or change are drawn; the filter
     // learns the Running names each time they are written.
     void RowChanged(TaskListKind list, int row) override;

@@ -100,6 +100,10 @@ void TLogoAppForm::SpeedChanged(const TOptions& task) {
     ShowRunProgress(task, -1);
 }
 
+void TLogoAppForm::OpenInBrowser(const std::string& url) {
+    context_.pageOpener(url);
+}
+
 void TLogoAppForm::ShowRunProgress(const TOptions& task, int percent) {
     if (!running_->ShowsInInfo(task))
         return;

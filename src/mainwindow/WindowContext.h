@@ -66,7 +66,8 @@ struct WindowContext {
     AskExistingFile askExistingFile;
     // "&View...": a file in Lumetrix.
     ViewerLauncher viewerLauncher;
-    // A saved search page in the desktop's browser.
+    // A saved search page, or a search engine's query, in the desktop's
+    // browser.
     PageOpener pageOpener;
 };
 

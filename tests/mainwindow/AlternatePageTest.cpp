@@ -5,6 +5,8 @@
 #include "mainwindow/AlternatePage.h"
 
 #include "WindowFixture.h"
+#include "core/AlternateEntries.h"
+#include "core/TaskRules.h"
 #include "dialogs/DlgChkSrch.h"
 #include "dialogs/DlgDeleteTask.h"
 #include "dialogs/DlgRunProperties.h"
@@ -14,6 +16,7 @@
 #include "mainwindow/TaskInfoPanel.h"
 #include "model/DateTime.h"
 #include "support/NginxPeer.h"
+#include "support/SearchEnginePeer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,9 +28,39 @@
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace karvelo::test {
 namespace {
+
+// An engine of the tests asked with the query template "q=*".
+TSearchItem LocalEngine(const std::string& server, bool inBrowser = false) {
+    TSearchItem engine;
+    engine.SetEnabled(true);
+    engine.SetServer(server);
+    engine.SetServerType(TServerType::seUser);
+    engine.Queries() = {"q=*"};
+    engine.SetOpenInBrowser(inBrowser);
+    return engine;
+}
+
+// The task searches with the given engines only, none outside this machine.
+void SearchOnlyWith(TOptions& task, const std::vector<TSearchItem>& engines) {
+    task.FtpSearchServers().Clear();
+    task.HTTPSearchServers().Clear();
+    task.MP3SearchServers().Clear();
+    for (const TSearchItem& engine : engines)
+        task.FtpSearchServers().Add() = engine;
+    task.SetUseFtpSearch(true);
+    task.SetUseHttpSearch(false);
+    task.SetUseMp3Search(false);
+    task.SetMaxHits(50);
+}
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<std::string> AddressesOf(const TOptions& task) {
     std::vector<std::string> urls;
@@ -510,6 +543,112 @@ TEST_F(AlternatePageTest, CheckingAddressesFillsTheirSizes) {
         return Page().RowCount() == 1 && Page().List().topLevelItem(0)->text(1) == "3000";
     })) << Task(0).Status();
     EXPECT_TRUE(WaitFor([&] { return !window->Dispatcher().IsBusy(Task(0)); }));
+}
+
+// The starting address answers 404: the search finds a copy on a second
+// server, the window lists it with the engine that found it and tells the
+// user to choose, and running from the copy fetches its bytes.
+TEST_F(AlternatePageTest, AMissingFilesCopyFoundByASearchIsListedAndRunFrom) {
+    std::string content;
+    for (int i = 0; content.size() < 300000; ++i)
+        content += std::to_string(i * 7919) + ",";
+    TempDir empty, mirror;
+    empty.Write("index.html", "");
+    mirror.Write("pub/file.zip", content);
+    NginxPeer original(empty.path()), copies(mirror.path());
+    ASSERT_TRUE(original.Started()) << original.ErrorLog();
+    ASSERT_TRUE(copies.Started()) << copies.ErrorLog();
+    const std::string copy = copies.Url("pub/file.zip");
+    SearchEnginePeer engine({{"", {copy}}});
+    ASSERT_TRUE(engine.Started());
+
+    auto download = Download("file.zip");
+    download->SetWebAddress(original.Url("file.zip"));
+    SearchOnlyWith(*download, {LocalEngine(engine.Url("e"))});
+    WriteRunning({download.get()});
+    OpenAndShow(0);
+    window->GlobalSettings().SetSearchUnknown(true);
+    window->ListRunning().SelectRow(0);
+    window->Running().DownlPlayExecute();
+    ASSERT_TRUE(WaitFor([&] {
+        return !window->Dispatcher().IsBusy(Task(0)) && Task(0).AltAdresses().Count() > 1;
+    })) << Task(0).Status();
+    EXPECT_EQ(Task(0).Status(), "This file was not found on the original location. Try to "
+                                "download it from an alternate URL");
+    EXPECT_EQ(engine.Queries(), std::vector<std::string>{"/e/q=file.zip"});
+    Panel(0).ShowAlternates(&Task(0));
+    EXPECT_EQ(Rows(), std::vector<std::string>{copy});
+    const TServerItem& found =
+        Task(0).AltAdresses().Items(FindAltEntry(Task(0).AltAdresses(), copy));
+    EXPECT_EQ(found.SearchEngine(), engine.Url("e"));
+
+    // The result page it was found in is on disk.
+    std::vector<std::string> opened;
+    pageOpener = [&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    Page().SelectRow(0);
+    window->Alternates().GoToSearchPage();
+    ASSERT_EQ(opened.size(), 1u) << (prompter.messages.empty() ? ""
+                                                               : prompter.messages.back().text);
+    EXPECT_NE(Contents(opened[0]).find(copy), std::string::npos);
+
+    prompter.answers.push_back(MsgButton::Yes); // should the sizes differ
+    window->Alternates().AddToRunning();
+    EXPECT_TRUE(WaitFor([&] { return Contents(home / "file.zip") == content; }))
+        << (window->ListRunning().RowCount() ? Task(0).Status() : "");
+}
+
+// A file search run from the window: an engine marked for the browser is
+// opened there once and never fetched, the other's results fill the task's
+// results page, and the row's progress counts them against MaxHits.
+TEST_F(AlternatePageTest, ASearchTaskShowsItsResultsOnItsResultsPage) {
+    SearchEnginePeer engine(
+        {{"fetched", {"http://a.example.net/pub/tool.zip", "ftp://b.example.net/tool.zip"}}});
+    ASSERT_TRUE(engine.Started());
+    auto search = Download("tool.zip");
+    search->SetTaskType(TTaskType::tskSearch);
+    search->SetSearchType(TSearchType::ExactSearch);
+    search->SetWebAddress("tool.zip");
+    search->SetWorkDir(home.path().string());
+    SearchOnlyWith(*search,
+                   {LocalEngine(engine.Url("browser"), true), LocalEngine(engine.Url("fetched"))});
+    search->SetMaxHits(4);
+    search->SetCheckExisting(false);
+    WriteRunning({search.get()});
+    OpenAndShow(0);
+    std::vector<std::string> opened;
+    pageOpener = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    window->ListRunning().SelectRow(0);
+    window->Running().DownlPlayExecute();
+    const auto ended = [&]() -> const TOptions* {
+        if (window->ListRunning().RowCount() > 0)
+            return window->Dispatcher().IsBusy(Task(0)) ? nullptr : &Task(0);
+        return window->ListFinished().RowCount() > 0 ? window->ListFinished().TaskAt(0) : nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ended() != nullptr; }));
+    const TOptions& task = *ended();
+    EXPECT_EQ(task.Status(), "Found 2 results");
+    EXPECT_EQ(opened, std::vector<std::string>{engine.Url("browser/q=tool.zip")});
+    EXPECT_EQ(engine.Queries(), std::vector<std::string>{"/fetched/q=tool.zip"});
+    EXPECT_EQ(TaskProgress(task), 50);
+
+    const int page = window->ListRunning().RowCount() > 0 ? 0 : 1;
+    if (page == 1) {
+        Pages()->setCurrentIndex(1);
+        Action("FinishedBtnInfo")->setChecked(true);
+        window->ListFinished().SelectRow(0);
+    }
+    Panel(page).ShowAlternates(&task);
+    EXPECT_EQ(Rows(page), (std::vector<std::string>{"ftp://b.example.net/tool.zip",
+                                                    "http://a.example.net/pub/tool.zip"}));
+    auto* tabs = Panel(page).findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(&Page(page))), "Search res&ults");
 }
 
 } // namespace
