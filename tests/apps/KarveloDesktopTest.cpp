@@ -9,6 +9,7 @@
 #include "support/PeerProcess.h"
 #include "support/ProgramEnvironment.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SearchEnginePeer.h"
 #include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
@@ -443,6 +444,92 @@ TEST_F(KarveloDesktop, TheLocalPageGoesUpWithBackspaceAndDeletesToTheTrash) {
     EXPECT_TRUE(fs::exists(trashed / "inner/part.bin")) << Log();
     EXPECT_FALSE(fs::exists(downloads / "sub"));
     EXPECT_TRUE(fs::exists(downloads / "readme.txt"));
+    EXPECT_TRUE(program.Running());
+}
+
+// The Finished page's Info button: its toolbar has other buttons.
+constexpr int kFinishedInfoX = 535;
+
+// A file search run from the window: Run on its row, and its results on the
+// "Search results" page of its panel.
+TEST_F(KarveloDesktop, ASearchTaskRunInTheWindowShowsItsResults) {
+    ASSERT_TRUE(display.Started()) << "Xvfb";
+    test::SearchEnginePeer engine({{"",
+                                    {"http://a.example.net/pub/tool-1.0.tar.gz",
+                                     "ftp://b.example.net/mirror/tool-1.0.tar.gz"}}});
+    ASSERT_TRUE(engine.Started());
+    WriteSettings();
+    TOptions search;
+    ApplyFirstRunSettings(search);
+    search.SetTaskType(TTaskType::tskSearch);
+    search.SetSearchType(TSearchType::ExactSearch);
+    search.SetEnabled(true);
+    search.SetStart(TStart::startPlay); // waits for Run
+    search.SetWebAddress("tool-1.0.tar.gz");
+    search.SetWorkDir(downloads.path().string());
+    search.SetMaxHits(4);
+    search.SetCheckExisting(false);
+    search.FtpSearchServers().Clear();
+    search.HTTPSearchServers().Clear();
+    search.MP3SearchServers().Clear();
+    TSearchItem& local = search.FtpSearchServers().Add();
+    local.SetEnabled(true);
+    local.SetServer(engine.Url("find"));
+    local.SetServerType(TServerType::seUser);
+    local.Queries() = {"q=*"};
+    search.SetUseFtpSearch(true);
+    search.SetUseHttpSearch(false);
+    search.SetUseMp3Search(false);
+    test::ScriptedPrompter prompter;
+    ASSERT_TRUE(TaskStore(folder, prompter).SaveTaskList(TaskStore::kRunning, {&search}, true));
+    test::PeerProcess program({kProgram}, Environment(), (home / "karvelo.log").string());
+    const std::string window = display.WaitForWindow("Karvelo", 20s, 600);
+    ASSERT_FALSE(window.empty()) << Log();
+
+    // Info, the task's row, Download - Run.
+    ASSERT_TRUE(display.Focus(window));
+    ASSERT_TRUE(display.Click(window, kInfoX, kInfoY));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(display.Click(window, kFirstRowX, kFirstRowY));
+    ASSERT_TRUE(display.Key("alt+d"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(display.Key("r"));
+
+    // The search ends with its results written with the task, in whichever
+    // list it then is.
+    TaskList written;
+    const char* where = nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!where && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(300ms);
+        for (const char* list : {TaskStore::kRunning, TaskStore::kFinished}) {
+            test::ScriptedPrompter quiet;
+            written = TaskStore(folder, quiet).LoadTaskList(list);
+            if (!written.empty() && written[0]->AltAdresses().Count() == 2) {
+                where = list;
+                break;
+            }
+        }
+    }
+    std::this_thread::sleep_for(500ms);
+    Keep("search-ended.png", "1280x700+0+0");
+    ASSERT_TRUE(where) << Log();
+    EXPECT_EQ(written[0]->Status(), "Found 2 results");
+    EXPECT_EQ(engine.Queries(), std::vector<std::string>{"/find/q=tool-1.0.tar.gz"});
+
+    // Its panel's results page (a search that found what it was asked for
+    // has moved to the Finished page).
+    if (std::string(where) == TaskStore::kFinished) {
+        ASSERT_TRUE(display.Click(window, kFinishedTabX, kFinishedTabY));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(display.Click(window, kFirstRowX, kFirstRowY));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(display.Click(window, kFinishedInfoX, kInfoY));
+        std::this_thread::sleep_for(500ms);
+    }
+    ASSERT_TRUE(display.Click(window, kAlternateTabX, kAlternateTabY));
+    std::this_thread::sleep_for(500ms);
+    Keep("search-results.png", "1280x700+0+0");
     EXPECT_TRUE(program.Running());
 }
 

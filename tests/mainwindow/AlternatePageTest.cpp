@@ -600,6 +600,34 @@ TEST_F(AlternatePageTest, AMissingFilesCopyFoundByASearchIsListedAndRunFrom) {
         << (window->ListRunning().RowCount() ? Task(0).Status() : "");
 }
 
+// Search for more on an idle download: the engine is asked once, its copy
+// joins the list, and the run ends with the count of what it found.
+TEST_F(AlternatePageTest, SearchingForMoreOnAnIdleDownloadListsTheCopiesFound) {
+    TempDir served;
+    served.Write("file.zip", std::string(3000, 'k'));
+    NginxPeer nginx(served.path());
+    ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+    const std::string copy = "http://copies.example.net/pub/file.zip";
+    SearchEnginePeer engine({{"", {copy}}});
+    ASSERT_TRUE(engine.Started());
+    auto download = Download("file.zip");
+    download->SetWebAddress(nginx.Url("file.zip"));
+    download->SetSize(3000);
+    download->SetCheckExisting(false);
+    SearchOnlyWith(*download, {LocalEngine(engine.Url("e"))});
+    WriteRunning({download.get()});
+    OpenAndShow(0);
+    window->ListRunning().SelectRow(0);
+    window->Alternates().SearchForMore();
+    EXPECT_EQ(optionDialogs, 1);
+    ASSERT_TRUE(WaitFor([&] { return !window->Dispatcher().IsBusy(Task(0)); }));
+    EXPECT_EQ(Task(0).Status(), "Searching for alternate URLs finished. Found 1 results");
+    EXPECT_FALSE(Task(0).DownloadAfterSearch());
+    EXPECT_EQ(engine.Queries(), std::vector<std::string>{"/e/q=file.zip"});
+    Panel(0).ShowAlternates(&Task(0));
+    EXPECT_EQ(Rows(), std::vector<std::string>{copy});
+}
+
 // A file search run from the window: an engine marked for the browser is
 // opened there once and never fetched, the other's results fill the task's
 // results page, and the row's progress counts them against MaxHits.
