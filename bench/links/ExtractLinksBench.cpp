@@ -1,9 +1,12 @@
 // The links of a 5 MB result page: rows of a result table, each with a
 // wrapped redirect link, a direct link, a relative link and a picture, as
-// search engines write them. Target: under 100 ms a page.
+// search engines write them. Target: under 100 ms a page. The parse alone
+// is measured beside it: it is the floor libgumbo sets.
 #include "links/ExtractLinks.h"
+#include "links/ParseArena.h"
 
 #include <benchmark/benchmark.h>
+#include <gumbo.h>
 #include <string>
 
 namespace {
@@ -32,5 +35,16 @@ void ExtractLinksOfAResultPage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
 BENCHMARK(ExtractLinksOfAResultPage)->Unit(benchmark::kMillisecond);
+
+void ParseAResultPageOnly(benchmark::State& state) {
+    const std::string page = ResultPage(5 * 1024 * 1024);
+    for (auto _ : state) {
+        karvelo::ParseArena arena;
+        const GumboOptions options = arena.Options();
+        benchmark::DoNotOptimize(gumbo_parse_with_options(&options, page.data(), page.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(ParseAResultPageOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

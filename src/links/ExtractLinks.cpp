@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace karvelo {
 
@@ -113,10 +114,10 @@ void AddLinksOf(std::string_view html, const std::string& base, bool anchorsOnly
         const std::string tag = TagName(element);
         for (unsigned i = 0; i < element.attributes.length; ++i) {
             const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
-            const std::string value = Trimmed(attribute->value);
-            if (value.empty() || !TakesAddress(tag, UpperCase(attribute->name), anchorsOnly))
+            if (!TakesAddress(tag, UpperCase(attribute->name), anchorsOnly))
                 continue;
-            links.insert(AbsoluteLink(value, base));
+            if (std::string value = Trimmed(attribute->value); !value.empty())
+                links.insert(AbsoluteLink(std::move(value), base));
         }
         for (unsigned i = element.children.length; i > 0; --i)
             pending.push_back(static_cast<const GumboNode*>(element.children.data[i - 1]));
