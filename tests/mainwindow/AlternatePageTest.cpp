@@ -1,7 +1,8 @@
 // The alternate page of the information panels: the rows follow the task's
 // entries through Add, Set, Delete, Disable/Enable and the list files, the
 // commands refuse what cannot run, and a check by a real worker fills the
-// Size column.
+// Size column, and searches by real workers against the tests' search
+// engine fill the list.
 #include "mainwindow/AlternatePage.h"
 
 #include "WindowFixture.h"
@@ -28,7 +29,6 @@
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace karvelo::test {
 namespace {
@@ -55,11 +55,6 @@ void SearchOnlyWith(TOptions& task, const std::vector<TSearchItem>& engines) {
     task.SetUseHttpSearch(false);
     task.SetUseMp3Search(false);
     task.SetMaxHits(50);
-}
-
-std::string Contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> AddressesOf(const TOptions& task) {
@@ -592,11 +587,11 @@ TEST_F(AlternatePageTest, AMissingFilesCopyFoundByASearchIsListedAndRunFrom) {
     window->Alternates().GoToSearchPage();
     ASSERT_EQ(opened.size(), 1u) << (prompter.messages.empty() ? ""
                                                                : prompter.messages.back().text);
-    EXPECT_NE(Contents(opened[0]).find(copy), std::string::npos);
+    EXPECT_NE(ReadFileBytes(opened[0]).find(copy), std::string::npos);
 
     prompter.answers.push_back(MsgButton::Yes); // should the sizes differ
     window->Alternates().AddToRunning();
-    EXPECT_TRUE(WaitFor([&] { return Contents(home / "file.zip") == content; }))
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(home / "file.zip") == content; }))
         << (window->ListRunning().RowCount() ? Task(0).Status() : "");
 }
 
