@@ -1,5 +1,6 @@
 #include "links/ParseArena.h"
 
+#include <algorithm>
 #include <gumbo.h>
 
 namespace karvelo {
@@ -18,7 +19,8 @@ void KeepUntilArenaGoes(void*, void*) {}
 } // namespace
 
 void* ParseArena::Allocate(size_t size) {
-    size = (size + kAlignment - 1) & ~(kAlignment - 1);
+    // Each block, even an empty one, has an address of its own.
+    size = (std::max<size_t>(size, 1) + kAlignment - 1) & ~(kAlignment - 1);
     if (size > kSlabSize / 4) {
         // A large block (the text of a long page) gets a slab of its own, so
         // the current slab's rest is not wasted.
