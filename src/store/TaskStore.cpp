@@ -5,7 +5,7 @@
 #include "shared/UniqueFileName.h"
 #include "store/PassPhrase.h"
 #include "store/SettingsCipher.h"
-#include "store/StoreFile.h"
+#include "platform/StoreFile.h"
 
 #include <algorithm>
 #include <cstdio>
