@@ -15,12 +15,11 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-// "<file>.damaged", or "<file>.damaged (2)", ... when that is taken.
+// "<file>.damaged", or "<file> (2).damaged", ... when that is taken.
 std::string DamagedName(const std::string& file) {
-    const std::string base = file + ".damaged";
-    std::string name = base;
+    std::string name = file + ".damaged";
     for (int n = 2; Exists(name); ++n)
-        name = base + " (" + std::to_string(n) + ")";
+        name = file + " (" + std::to_string(n) + ").damaged";
     return name;
 }
 
@@ -73,7 +72,8 @@ bool SaveStoreFile(const std::string& file, const std::string& backup, std::stri
     writer.Buffer() = std::move(bytes);
     if (writer.Commit(backup))
         return true;
-    prompter.Error("I can't write to file " + file, "Error");
+    prompter.Message({"I can't write to file " + file, "Error",
+                      static_cast<uint32_t>(MsgButton::Ok), MsgButton::Ok, MsgIcon::Error});
     return false;
 }
 
