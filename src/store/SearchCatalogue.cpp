@@ -2,7 +2,7 @@
 
 #include "engine/RemoveFile.h"
 #include "model/ComponentStream.h"
-#include "store/StoreFile.h"
+#include "platform/StoreFile.h"
 
 #include <filesystem>
 #include <fstream>

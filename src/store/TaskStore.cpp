@@ -2,13 +2,12 @@
 
 #include "model/ComponentStream.h"
 #include "platform/MappedFile.h"
-#include "shared/UniqueFileName.h"
+#include "platform/StoreFile.h"
+#include "platform/StoreFileBackup.h"
 #include "store/PassPhrase.h"
 #include "store/SettingsCipher.h"
-#include "store/StoreFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace karvelo {
@@ -157,55 +156,23 @@ std::string TaskStore::FileName(const std::string& base, const std::string& exte
     return folder_ + base + "." + extension;
 }
 
-void TaskStore::ReportDamage(const std::string& text) {
-    prompter_.Message({text, "Damaged file", static_cast<uint32_t>(MsgButton::Ok), MsgButton::Ok,
-                       MsgIcon::Warning});
-}
-
-// Reads X.ini, else X.bak. A damaged X.ini is renamed aside so that the
-// next save does not push the good backup away.
+// Reads X.ini, else X.bak, setting a damaged X.ini aside.
 template <class Result, class Parse>
 Result TaskStore::LoadWithFallback(const std::string& base, Result empty, Parse parse) {
-    const std::string ini = FileName(base, "ini");
-    const std::string bak = FileName(base, "bak");
-    auto attempt = [&](const std::string& path, std::string& error) -> std::optional<Result> {
-        MappedFile file;
-        if (!file.Open(path)) {
-            error = file.Error();
-            return std::nullopt;
-        }
-        try {
-            return parse(std::string_view(file.data(), file.size()));
-        } catch (const StreamError& e) {
-            error = e.what();
-            return std::nullopt;
-        }
-    };
-
-    std::string error;
-    std::string report;
-    if (Exists(ini)) {
-        if (auto result = attempt(ini, error))
-            return std::move(*result);
-        const std::string aside = UniqueFileName(ini + ".damaged");
-        const bool keptAside = std::rename(ini.c_str(), aside.c_str()) == 0;
-        report = "The file " + ini + " is damaged (" + error + ")" +
-                 (keptAside ? " and was kept as " + aside : "") + ".";
-    }
-    if (Exists(bak)) {
-        if (auto result = attempt(bak, error)) {
-            if (!report.empty())
-                ReportDamage(report + "\r\nIts backup " + bak + " was read instead.");
-            return std::move(*result);
-        }
-        report += (report.empty() ? "The backup " + bak + " is damaged (" + error + ")."
-                                  : "\r\nIts backup " + bak + " is damaged too.");
-    } else if (!report.empty()) {
-        report += "\r\nThere is no backup " + bak + ".";
-    }
-    if (!report.empty())
-        ReportDamage(report + "\r\nNothing was read from them.");
-    return empty;
+    std::optional<Result> result;
+    ReadStoreFileOrBackup(
+        FileName(base, "ini"), FileName(base, "bak"),
+        [&](std::string_view bytes, std::string& error) {
+            try {
+                result = parse(bytes);
+                return true;
+            } catch (const StreamError& e) {
+                error = e.what();
+                return false;
+            }
+        },
+        prompter_);
+    return result ? std::move(*result) : std::move(empty);
 }
 
 bool TaskStore::LoadSettings(TOptions& settings, SettingsHeader& header) {

@@ -85,7 +85,6 @@ private:
     template <class Result, class Parse>
     Result LoadWithFallback(const std::string& base, Result empty, Parse parse);
     bool Save(const std::string& base, const std::function<void(StoreFileWriter&)>& fill);
-    void ReportDamage(const std::string& text);
 
     std::string folder_;
     Prompter& prompter_;

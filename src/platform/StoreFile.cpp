@@ -1,4 +1,4 @@
-#include "store/StoreFile.h"
+#include "platform/StoreFile.h"
 
 #include <cerrno>
 #include <cstdio>
