@@ -122,14 +122,13 @@ TLogoAppForm::TLogoAppForm(WindowContext context, Prompter& prompter,
     setWindowIcon(icons::Named("app"));
     BuildPageObjects();
     BuildActions();
-    shared_ = {generalNew_, generalDelete_, editCopy_, editProperties_, moveToRun_, viewFile_};
     BuildPages();
     BuildToolbars();
     BuildTaskFileCommands();
     BuildFavouriteCommands();
     localPage_->BuildCommands();
     alternates_ = std::make_unique<AlternateCommands>(static_cast<PageHost&>(*this));
-    for (TaskInfoPanel* panel : {runInfo_, finishedInfo_, favourites_->Panel()})
+    for (TaskInfoPanel* panel : {running_->Panel(), finished_->Panel(), favourites_->Panel()})
         alternates_->Attach(*panel);
     BuildStatusIcons();
     BuildTray();
@@ -169,10 +168,6 @@ TLogoAppForm::~TLogoAppForm() {
 }
 
 void TLogoAppForm::BuildPages() {
-    listRunning_ = &running_->View();
-    listFinished_ = &finished_->View();
-    runInfo_ = running_->Panel();
-    finishedInfo_ = finished_->Panel();
     for (TaskListPage* page :
          {static_cast<TaskListPage*>(running_), static_cast<TaskListPage*>(finished_)})
         connect(&page->View().Model(), &TaskListModel::rowsJoined, this,
@@ -204,13 +199,13 @@ void TLogoAppForm::BuildPages() {
         key->setContext(Qt::WidgetShortcut);
         connect(key, &QShortcut::activated, this, handler);
     };
-    for (TaskListView* list : {listRunning_, listFinished_}) {
+    for (TaskListView* list : {&running_->View(), &finished_->View()}) {
         listKey(list, QKeySequence(Qt::Key_Delete), &TLogoAppForm::GeneralDeleteExecute);
         listKey(list, QKeySequence(Qt::Key_Return), &TLogoAppForm::EditPropertiesExecute);
         listKey(list, QKeySequence(Qt::Key_Enter), &TLogoAppForm::EditPropertiesExecute);
         connect(list, &QAbstractItemView::doubleClicked, this, [this] { EditPropertiesExecute(); });
     }
-    listKey(listRunning_, QKeySequence::Paste, &TLogoAppForm::GeneralNewExecute);
+    listKey(&running_->View(), QKeySequence::Paste, &TLogoAppForm::GeneralNewExecute);
     // A list that gets the focus refreshes the panel and the commands.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (TaskListPage* page :
@@ -221,9 +216,9 @@ void TLogoAppForm::BuildPages() {
 }
 
 void TLogoAppForm::ApplyLook() {
-    runInfo_->SetProgressColors(ColorOf(settings_->ProgresStartColor()),
-                                ColorOf(settings_->ProgresEndColor()));
-    for (TaskListView* list : {listRunning_, listFinished_})
+    running_->Panel()->SetProgressColors(ColorOf(settings_->ProgresStartColor()),
+                                         ColorOf(settings_->ProgresEndColor()));
+    for (TaskListView* list : {&running_->View(), &finished_->View()})
         list->SetShowGrid(settings_->ShowGrid());
     if (settings_->FontSize() < 5)
         settings_->SetFontSize(10);
@@ -261,9 +256,9 @@ void TLogoAppForm::BuildActions() {
         return a;
     };
     QMenu* file = addMenu("MenuFile", tr("&File"));
-    generalNew_ =
+    shared_.generalNew =
         action(file, "GeneralNew", tr("&New..."), "new", &TLogoAppForm::GeneralNewExecute);
-    generalNew_->setShortcut(QKeySequence::New);
+    shared_.generalNew->setShortcut(QKeySequence::New);
     file->addSeparator();
     QAction* hide = file->addAction(tr("Send to &Tray"));
     hide->setObjectName("FileHideApp");
@@ -275,14 +270,15 @@ void TLogoAppForm::BuildActions() {
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = addMenu("MenuEdit", tr("&Edit"));
-    editCopy_ = action(edit, "EditCopy1", tr("&Copy URL"), "copy", &TLogoAppForm::EditCopy1Execute);
-    generalDelete_ =
+    shared_.editCopy =
+        action(edit, "EditCopy1", tr("&Copy URL"), "copy", &TLogoAppForm::EditCopy1Execute);
+    shared_.generalDelete =
         action(edit, "GeneralDelete", tr("&Delete"), "delete", &TLogoAppForm::GeneralDeleteExecute);
-    moveToRun_ = action(edit, "GeneralMoveToRun", tr("Add to &Running"), "add-to-running",
-                        &TLogoAppForm::GeneralMoveToRunExecute);
-    editProperties_ = action(edit, "EditProperties", tr("&Properties..."), "properties",
-                             &TLogoAppForm::EditPropertiesExecute);
-    editProperties_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    shared_.moveToRun = action(edit, "GeneralMoveToRun", tr("Add to &Running"), "add-to-running",
+                               &TLogoAppForm::GeneralMoveToRunExecute);
+    shared_.editProperties = action(edit, "EditProperties", tr("&Properties..."), "properties",
+                                    &TLogoAppForm::EditPropertiesExecute);
+    shared_.editProperties->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
     QMenu* view = addMenu("MenuView", tr("&View"));
     viewInfo_ = view->addAction(icons::Named("info"), tr("Inf&o"));
     viewInfo_->setObjectName("ViewInfo");
@@ -340,16 +336,14 @@ void TLogoAppForm::BuildActions() {
 
 // Each page has its own toolbar, shown while the page is.
 void TLogoAppForm::BuildToolbars() {
-    running_->BuildToolbar({generalNew_, nullptr, &running_->PlayAction(), &running_->PauseAction(),
-                            &running_->DisableAction(), &running_->ScheduleAction(), nullptr,
-                            generalDelete_, editProperties_, editCopy_, nullptr,
-                            &running_->InfoButton()});
-    finished_->BuildToolbar({generalNew_, nullptr, moveToRun_, generalDelete_, editProperties_,
-                             editCopy_, nullptr, &finished_->SortAction(), nullptr,
-                             &finished_->InfoButton()});
-    tbarRunning_ = &running_->Toolbar();
-    tbarFinished_ = &finished_->Toolbar();
-    tbarFinished_->hide();
+    running_->BuildToolbar(
+        {shared_.generalNew, nullptr, &running_->PlayAction(), &running_->PauseAction(),
+         &running_->DisableAction(), &running_->ScheduleAction(), nullptr, shared_.generalDelete,
+         shared_.editProperties, shared_.editCopy, nullptr, &running_->InfoButton()});
+    finished_->BuildToolbar({shared_.generalNew, nullptr, shared_.moveToRun, shared_.generalDelete,
+                             shared_.editProperties, shared_.editCopy, nullptr,
+                             &finished_->SortAction(), nullptr, &finished_->InfoButton()});
+    finished_->Toolbar().hide();
 }
 
 // Status bar marks of the settings that change what happens at start.
@@ -415,8 +409,9 @@ void TLogoAppForm::PageChanged() {
 // The shared commands are off but where the current page turns them on for
 // its selection.
 void TLogoAppForm::EnableCommands() {
-    generalNew_->setEnabled(CurrentPage().Applies(SharedCommand::New));
-    for (QAction* shared : {generalDelete_, editProperties_, moveToRun_, editCopy_})
+    shared_.generalNew->setEnabled(CurrentPage().Applies(SharedCommand::New));
+    for (QAction* shared :
+         {shared_.generalDelete, shared_.editProperties, shared_.moveToRun, shared_.editCopy})
         shared->setEnabled(false);
     statusText_->clear();
     // "Add to &Favorites" acts on the selected tasks of a list.

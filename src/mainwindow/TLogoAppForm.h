@@ -93,8 +93,8 @@ public:
 
     TOptions& GlobalSettings() { return *settings_; }
     TaskLists& Lists() override { return lists_; }
-    TaskListView& ListRunning() const { return *listRunning_; }
-    TaskListView& ListFinished() const { return *listFinished_; }
+    TaskListView& ListRunning() const;
+    TaskListView& ListFinished() const;
     RunningPage& Running() const { return *running_; }
     FinishedPage& Finished() const { return *finished_; }
     const LaunchParameters& Launch() const { return launch_; }
@@ -167,7 +167,7 @@ public:
     // or Favourites (2) page.
     void SetInfoShown(int page, bool shown);
     bool InfoShown(int page) const;
-    TaskInfoPanel& RunInfo() const { return *runInfo_; }
+    TaskInfoPanel& RunInfo() const;
 
     // Scheduler: the timers' handlers, also run by tests with a set clock.
     void TimerOneMinTimer();
@@ -190,7 +190,7 @@ public:
     // The Favourites page: groups of task records kept for reuse.
     FavouritesPage& Favourites() const { return *favourites_; }
 
-    TaskInfoPanel& FinishedInfo() const { return *finishedInfo_; }
+    TaskInfoPanel& FinishedInfo() const;
     // The commands of the panels' alternate page, on the current page's
     // selected task.
     AlternateCommands& Alternates() const { return *alternates_; }
@@ -346,13 +346,6 @@ private:
     RunningPage* running_ = nullptr;
     FinishedPage* finished_ = nullptr;
     std::unique_ptr<NewTasks> newTasks_;
-    // The lists and panels of the two pages, which own them.
-    TaskListView* listRunning_ = nullptr;
-    TaskListView* listFinished_ = nullptr;
-    TaskInfoPanel* runInfo_ = nullptr;
-    TaskInfoPanel* finishedInfo_ = nullptr;
-    QToolBar* tbarRunning_ = nullptr;
-    QToolBar* tbarFinished_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* insecureMark_ = nullptr;
     QLabel* autoRunIcon_ = nullptr;
@@ -365,16 +358,11 @@ private:
     bool trayNoticeShown_ = false;
     QAction* showWindowAction_ = nullptr;
     SharedActions shared_;
-    QAction* generalDelete_ = nullptr;
-    QAction* editCopy_ = nullptr;
-    QAction* moveToRun_ = nullptr;
     QAction* viewInfo_ = nullptr;
     QAction* viewStatusColumn_ = nullptr;
     QAction* autoRun_ = nullptr;
     QAction* monitorClipboard_ = nullptr;
     QAction* monitorBrowser_ = nullptr;
-    QAction* generalNew_ = nullptr;
-    QAction* editProperties_ = nullptr;
     QAction* startWithSystem_ = nullptr;
     TDlgDeleteTask* deleteDialog_ = nullptr;
     // Task files: the names last chosen in the file dialogs.
@@ -384,7 +372,6 @@ private:
     FavouritesPage* favourites_ = nullptr;
     CaptureService* capture_ = nullptr;
 
-    QAction* viewFile_ = nullptr;
     // The Local page, also held by pages_.
     LocalPage* localPage_ = nullptr;
     // The services that use the machine's facilities.

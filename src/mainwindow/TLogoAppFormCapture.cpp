@@ -1,6 +1,7 @@
 // The window's side of captured links: the capture service with what it
 // asks of the window, and the monitor toggles of the Options menu.
 #include "mainwindow/NewTasks.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 
 #include <QAction>
@@ -12,8 +13,8 @@ void TLogoAppForm::BuildCapture() {
     CaptureService::Window window{
         settings_,
         lists_,
-        *listRunning_,
-        *runInfo_,
+        running_->View(),
+        *running_->Panel(),
         prompter_,
         launch_.pendingTaskFile,
         [this](CaptureService::NewTaskSource source, const std::string& dropped) {

@@ -16,7 +16,7 @@
 namespace karvelo {
 
 TTaskMark TLogoAppForm::ShownMark(const TOptions& task) const {
-    return MarkOfStateImage(listRunning_->Model().StateImageOf(&task));
+    return MarkOfStateImage(running_->View().Model().StateImageOf(&task));
 }
 
 // Called on a worker's thread: the steps run on the GUI thread's next turn.
@@ -47,13 +47,13 @@ TaskListPage& TLogoAppForm::PageOf(TaskListKind list) const {
 // A run that ended unfinished shows how it ended until the task is drawn
 // again; every other state shows the task's own mark.
 void TLogoAppForm::RunStateChanged(TOptions& task, TRunState state) {
-    const int row = listRunning_->RowOf(&task);
+    const int row = running_->View().RowOf(&task);
     if (row < 0)
         return;
     if (state == TRunState::Ended || state == TRunState::EndedRunsAtStart)
-        listRunning_->SetRowImages(row, RowImageOf(task),
-                                   state == TRunState::EndedRunsAtStart ? kStateRunsAtStart
-                                                                        : kStateNone);
+        running_->View().SetRowImages(row, RowImageOf(task),
+                                      state == TRunState::EndedRunsAtStart ? kStateRunsAtStart
+                                                                           : kStateNone);
     else
         running_->DrawRow(row);
     if (running_->ShowsInInfo(task))
@@ -107,9 +107,9 @@ void TLogoAppForm::OpenInBrowser(const std::string& url) {
 void TLogoAppForm::ShowRunProgress(const TOptions& task, int percent) {
     if (!running_->ShowsInInfo(task))
         return;
-    const int row = listRunning_->RowOf(&task);
-    runInfo_->SetProgress(*listRunning_->TaskAt(row), listRunning_->StateImageAt(row), percent,
-                          Now());
+    const int row = running_->View().RowOf(&task);
+    running_->Panel()->SetProgress(*running_->View().TaskAt(row),
+                                   running_->View().StateImageAt(row), percent, Now());
 }
 
 } // namespace karvelo

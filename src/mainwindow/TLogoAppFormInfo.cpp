@@ -26,7 +26,7 @@ void TLogoAppForm::SetInfoShown(int page, bool shown) {
 
 void TLogoAppForm::AlternatesChanged(const TOptions& task) {
     if (running_->ShowsInInfo(task))
-        alternates_->TaskChanged(*runInfo_, task);
+        alternates_->TaskChanged(*running_->Panel(), task);
 }
 
 } // namespace karvelo

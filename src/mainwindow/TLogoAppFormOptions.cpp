@@ -5,6 +5,7 @@
 #include "dialogs/DlgOptionsEditor.h"
 #include "engine/ProcessWide.h"
 #include "mainwindow/FinishActions.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "mainwindow/WorkTimeClock.h"
@@ -82,7 +83,7 @@ void TLogoAppForm::ToolsOptionsExecute() {
 // dialog use them as they are now; tasks given their own proxy keep it.
 void TLogoAppForm::RunningTasksFollowProxies(std::shared_ptr<const TOptions> before) {
     lists_.Change([this, before](TaskLists::Edit& edit) {
-        for (TOptions* task : listRunning_->Tasks())
+        for (TOptions* task : running_->View().Tasks())
             if (FollowSettingsProxies(*task, *before, *settings_))
                 edit.Edited(TaskListKind::Running, *task);
     });

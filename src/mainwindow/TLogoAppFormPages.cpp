@@ -2,7 +2,9 @@
 // panels' alternate commands that follow it, and what the pages ask of it.
 #include "mainwindow/AlternateCommands.h"
 #include "mainwindow/FavouritesPage.h"
+#include "mainwindow/FinishedPage.h"
 #include "mainwindow/LocalPage.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 
 #include <QAction>
@@ -26,10 +28,26 @@ void TLogoAppForm::BuildPageObjects() {
 
 void TLogoAppForm::BuildFavouriteCommands() {
     favourites_->BuildCommands();
-    for (QToolBar* bar : {tbarRunning_, tbarFinished_}) {
+    for (QToolBar* bar : {&running_->Toolbar(), &finished_->Toolbar()}) {
         bar->addSeparator();
         bar->addAction(&favourites_->AddAction());
     }
+}
+
+TaskListView& TLogoAppForm::ListRunning() const {
+    return running_->View();
+}
+
+TaskListView& TLogoAppForm::ListFinished() const {
+    return finished_->View();
+}
+
+TaskInfoPanel& TLogoAppForm::RunInfo() const {
+    return *running_->Panel();
+}
+
+TaskInfoPanel& TLogoAppForm::FinishedInfo() const {
+    return *finished_->Panel();
 }
 
 Page& TLogoAppForm::CurrentPage() const {

@@ -119,7 +119,7 @@ void TLogoAppForm::FormCreate(const std::vector<std::string>& parameters) {
     timerOneMin_->start();
 
     launch_ = ParseLaunchParameters(parameters);
-    const auto tasks = listRunning_->Tasks();
+    const auto tasks = running_->View().Tasks();
     if (std::any_of(tasks.begin(), tasks.end(),
                     [](const TOptions* t) { return t->State() == TStanURL::stRunning; }))
         launch_.trayStart = false;
@@ -150,7 +150,8 @@ void TLogoAppForm::SaveWindowPlacement() {
 
 void TLogoAppForm::RestoreWindowPlacement() {
     if (!restoreGeometry(PlacementSettings().value("LogoAppForm/Geometry").toByteArray()))
-        resize(FreshWindowSize(listRunning_->header()->length(), tbarRunning_->sizeHint().width(),
+        resize(FreshWindowSize(running_->View().header()->length(),
+                               running_->Toolbar().sizeHint().width(),
                                screen()->availableGeometry()));
 }
 
@@ -160,11 +161,11 @@ void TLogoAppForm::RestoreStatusColumn() {
     const QVariant chosen = PlacementSettings().value("LogoAppForm/StatusColumn");
     const bool shown = chosen.isValid() ? chosen.toBool() : width() >= kWideWindow;
     viewStatusColumn_->setChecked(shown);
-    listRunning_->setColumnHidden(kStatusColumn, !shown);
+    running_->View().setColumnHidden(kStatusColumn, !shown);
 }
 
 void TLogoAppForm::ViewStatusColumnClick(bool shown) {
-    listRunning_->setColumnHidden(kStatusColumn, !shown);
+    running_->View().setColumnHidden(kStatusColumn, !shown);
     PlacementSettings().setValue("LogoAppForm/StatusColumn", shown);
 }
 

@@ -2,6 +2,8 @@
 // report or a short list, and loading tasks into Running from a task file
 // or a text list through the import dialogs.
 #include "icons/IconSet.h"
+#include "mainwindow/FinishedPage.h"
+#include "mainwindow/RunningPage.h"
 #include "mainwindow/TLogoAppForm.h"
 #include "mainwindow/TaskListView.h"
 #include "model/ComponentStream.h"
@@ -65,19 +67,20 @@ void TLogoAppForm::BuildTaskFileCommands() {
     load->setObjectName("DownlLoadList");
     connect(load, &QAction::triggered, this, &TLogoAppForm::DownlLoadListExecute);
     QMenu* file = menuBar()->findChild<QMenu*>("MenuFile");
-    QAction* before = file->findChild<QAction*>("FileHideApp");
+    // After New, before the commands on a task's file.
+    QAction* before = shared_.viewFile;
     file->insertActions(before, {load, save});
     file->insertSeparator(before);
-    tbarRunning_->addSeparator();
-    tbarRunning_->addActions({load, save});
-    tbarFinished_->addSeparator();
-    tbarFinished_->addAction(save);
+    running_->Toolbar().addSeparator();
+    running_->Toolbar().addActions({load, save});
+    finished_->Toolbar().addSeparator();
+    finished_->Toolbar().addAction(save);
     // Saving needs selected tasks on the Running or Finished page.
     const auto follow = [this, save] {
         const TaskListView* list = CurrentList();
         save->setEnabled(list && !list->SelectedRows().empty());
     };
-    for (TaskListView* list : {listRunning_, listFinished_})
+    for (TaskListView* list : {&running_->View(), &finished_->View()})
         connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
     connect(pageControl_, &QTabWidget::currentChanged, this, follow);
     follow();
@@ -155,7 +158,7 @@ void TLogoAppForm::LoadTaskFile(const std::string& path) {
     TDlgImportBin dialog(prompter_, this);
     dialog.setWindowTitle(FromFileCaption(dialog.windowTitle(), path));
     for (const auto& task : tasks)
-        dialog.AddTask(*task, IsDuplicateTask(*task, listRunning_->Tasks(), nullptr, false,
+        dialog.AddTask(*task, IsDuplicateTask(*task, running_->View().Tasks(), nullptr, false,
                                               prompter_, context_.askExistingFile));
     dialog.ListImport().SortBy(0, true);
     if (dialog.ListImport().topLevelItemCount() > 0)
@@ -175,7 +178,7 @@ void TLogoAppForm::LoadTaskFile(const std::string& path) {
         for (auto& task : *copies)
             added = edit.Add(TaskListKind::Running, std::move(task));
         if (added >= 0)
-            listRunning_->SelectRow(added);
+            running_->View().SelectRow(added);
     });
 }
 
@@ -209,7 +212,7 @@ void TLogoAppForm::ImportTextFile(const std::string& path) {
                 ImportedTask(row, *settings_, serverPathNames, RandomNumberBelow);
             if (!task)
                 continue;
-            if (IsDuplicateTask(*task, listRunning_->Tasks(), nullptr, true, prompter_,
+            if (IsDuplicateTask(*task, running_->View().Tasks(), nullptr, true, prompter_,
                                 context_.askExistingFile)) {
                 duplicates = true;
                 continue;
@@ -222,7 +225,7 @@ void TLogoAppForm::ImportTextFile(const std::string& path) {
                                "Duplicate task", static_cast<uint32_t>(MsgButton::Ok),
                                MsgButton::None, MsgIcon::Information});
         if (added >= 0)
-            listRunning_->SelectRow(added);
+            running_->View().SelectRow(added);
     });
 }
 

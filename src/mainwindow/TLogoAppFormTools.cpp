@@ -34,10 +34,13 @@ constexpr const char* kRecommendation =
 } // namespace
 
 void TLogoAppForm::BuildToolCommands(QMenu* file, QMenu* tools) {
-    viewFile_ = file->addAction(icons::Named("view"), tr("&View..."));
-    viewFile_->setObjectName("FileView");
-    connect(viewFile_, &QAction::triggered, this, &TLogoAppForm::FileViewExecute);
-    file->addAction(&localPage_->GoToDiskAction());
+    // Beside the other commands on files, before Send to Tray and Exit.
+    QAction* before = file->findChild<QAction*>("FileHideApp");
+    shared_.viewFile = new QAction(icons::Named("view"), tr("&View..."), this);
+    shared_.viewFile->setObjectName("FileView");
+    connect(shared_.viewFile, &QAction::triggered, this, &TLogoAppForm::FileViewExecute);
+    file->insertActions(before, {shared_.viewFile, &localPage_->GoToDiskAction()});
+    file->insertSeparator(before);
     QAction* password = tools->addAction(tr("&Password..."));
     password->setObjectName("ToolsPassword");
     connect(password, &QAction::triggered, this, [this] { ToolsPasswordExecute(); });

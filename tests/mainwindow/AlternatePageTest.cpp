@@ -68,6 +68,16 @@ class AlternatePageTest : public WindowFixture {
 protected:
     // The search options dialogs shown (and accepted as they open).
     int optionDialogs = 0;
+    // The pages and addresses the window opened in the desktop's browser.
+    std::vector<std::string> opened;
+
+    void SetUp() override {
+        WindowFixture::SetUp();
+        pageOpener = [this](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        };
+    }
 
     // A Running download of file.zip with the given (enabled) alternates,
     // the window open on it with the alternate page shown.
@@ -461,11 +471,6 @@ TEST_F(AlternatePageTest, TheSearchPageOfAnAddressFoundByAnEngine) {
     TServerItem& found = task.AltAdresses().Items(1);
     found.SetSearchEngine("http://www.filesearch.example/cgi?q=file.zip");
     found.SetSENo(3);
-    std::vector<std::string> opened;
-    pageOpener = [&](const std::string& path) {
-        opened.push_back(path);
-        return true;
-    };
     Page().SelectRow(0);
     window->Alternates().GoToSearchPage();
     EXPECT_EQ(prompter.messages.back().text, "This URL was not found with a search engine.\r\nWeb "
@@ -578,11 +583,6 @@ TEST_F(AlternatePageTest, AMissingFilesCopyFoundByASearchIsListedAndRunFrom) {
     EXPECT_EQ(found.SearchEngine(), engine.Url("e"));
 
     // The result page it was found in is on disk.
-    std::vector<std::string> opened;
-    pageOpener = [&](const std::string& path) {
-        opened.push_back(path);
-        return true;
-    };
     Page().SelectRow(0);
     window->Alternates().GoToSearchPage();
     ASSERT_EQ(opened.size(), 1u) << (prompter.messages.empty() ? ""
@@ -641,11 +641,6 @@ TEST_F(AlternatePageTest, ASearchTaskShowsItsResultsOnItsResultsPage) {
     search->SetCheckExisting(false);
     WriteRunning({search.get()});
     OpenAndShow(0);
-    std::vector<std::string> opened;
-    pageOpener = [&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    };
     window->ListRunning().SelectRow(0);
     window->Running().DownlPlayExecute();
     const auto ended = [&]() -> const TOptions* {

@@ -1,10 +1,8 @@
 #include "support/SearchEnginePeer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "support/PlainHttpGet.h"
+
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace karvelo::test {
 namespace {
@@ -50,23 +48,8 @@ std::string SearchEnginePeer::Url(const std::string& path) const {
 // Asked on a socket of its own with HTTP/1.0; the answer's body, one
 // request a line.
 std::vector<std::string> SearchEnginePeer::Queries() const {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = "GET /queries HTTP/1.0\r\n\r\n";
-        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        char buffer[4096];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-            answer.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    const auto body = answer.find("\r\n\r\n");
     std::vector<std::string> queries;
-    std::istringstream lines(body == std::string::npos ? std::string() : answer.substr(body + 4));
+    std::istringstream lines(PlainHttpGet(port_, "/queries"));
     for (std::string line; std::getline(lines, line);)
         queries.push_back(line);
     return queries;
